@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package Sorrelvane needs to build, test, capture and regenerate its data.
+# Safe to run again: packages already present are skipped by apt.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and test frameworks
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # platform: window, dialog, GL
+  libsdl2-dev libgtk-3-dev libglew-dev libglu1-mesa-dev libgl-dev
+  # resources and sound
+  libdevil-dev libopenal-dev libsndfile1-dev libkissfft-dev
+  libfreetype-dev libpng-dev libharfbuzz-dev
+  # headless runs and checks
+  xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
+  ffmpeg sox
+  # fonts the asset generators bake from (OFL)
+  fonts-ebgaramond fonts-crosextra-caladea fonts-dancingscript
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && { echo "install-deps: all packages present"; exit 0; }
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "install-deps: installed ${missing[*]}"

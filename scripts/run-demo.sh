@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Sorrelvane and plays it from the repository root, where its data/ folder is.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/build.sh" --target sorrelvane
+cd "$root"
+exec "$root/build/src/sorrelvane"

@@ -1,0 +1,35 @@
+// DemoTimer: the demo clock in integer milliseconds. It advances by the platform tick and is
+// pulled back to the music whenever the two drift apart by more than 30 ms.
+#pragma once
+
+#include <functional>
+
+namespace democore {
+
+class DemoTimer {
+public:
+    using TickSource = std::function<int()>;
+
+    // Uses the monotonic platform tick unless another source is given (tests pass a fake clock).
+    explicit DemoTimer(TickSource source = {});
+
+    void restart();
+    void tick(int audioPos, int audioLength);
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
+    void seekBy(int delta);
+    void set(int ms);
+    int time() const { return time_; }
+
+    // Free-running monotonic millisecond counter; only differences of it mean anything.
+    static int platformTick();
+
+private:
+    TickSource source_;
+    bool paused_ = false;
+    int startTick_ = 0;
+    int lastTick_ = 0;
+    int time_ = 0;
+};
+
+} // namespace democore

@@ -1,0 +1,136 @@
+#include "core/FileUtils.h"
+
+#include "core/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace democore {
+
+namespace fs = std::filesystem;
+
+std::string toLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string nativePath(const std::string& path)
+{
+    std::string result = path;
+    std::replace(result.begin(), result.end(), '\\', '/');
+    return result;
+}
+
+namespace {
+
+bool globMatch(const char* pattern, const char* name)
+{
+    // Iterative '*' / '?' matcher with backtracking to the last star.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '?' || (*pattern != '*' && std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                                       std::tolower(static_cast<unsigned char>(*name)))) {
+            ++pattern;
+            ++name;
+        } else if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+} // namespace
+
+bool wildcardMatch(const std::string& pattern, const std::string& name)
+{
+    if (globMatch(pattern.c_str(), name.c_str()))
+        return true;
+    // Windows also matches "*.ext" against the short 8.3 form of a name, so "*.vs" lists
+    // "a.vs.bak" too: an extension pattern matches wherever ".ext" is followed by another dot.
+    const auto dot = pattern.rfind('.');
+    if (dot != std::string::npos && pattern.find_first_of("*?", dot) == std::string::npos) {
+        const std::string stem = pattern.substr(0, dot);
+        const std::string ext = toLower(pattern.substr(dot)) + ".";
+        const std::string lowered = toLower(name);
+        for (auto at = lowered.find(ext); at != std::string::npos; at = lowered.find(ext, at + 1))
+            if (globMatch(stem.c_str(), name.substr(0, at).c_str()))
+                return true;
+    }
+    return false;
+}
+
+void listDirectory(const std::string& directory, std::vector<std::string>& names, bool appendWildcard)
+{
+    names.clear();
+    const std::string pattern = nativePath(appendWildcard ? directory + "*" : directory);
+    const auto slash = pattern.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+    const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error)
+        return;
+    for (const auto& entry : it) {
+        std::error_code typeError;
+        if (entry.is_directory(typeError))
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (wildcardMatch(mask, name))
+            names.push_back(toLower(name));
+    }
+    // The file system's order is not stable; loaders register in listing order.
+    std::sort(names.begin(), names.end());
+}
+
+bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowerCase)
+{
+    std::ifstream in(nativePath(path), std::ios::in | std::ios::binary);
+    if (!in) {
+        Log::write("Could not open file ", path, "for reading");
+        return false;
+    }
+    do {
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (lowerCase)
+            line = toLower(line);
+        lines.push_back(line);
+    } while (!in.eof());
+    return true;
+}
+
+void splitWords(const std::string& text, std::vector<std::string>& words)
+{
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream out(nativePath(path), std::ios::out | std::ios::trunc);
+    if (!out)
+        return false;
+    for (const auto& line : lines)
+        out << line << '\n' << std::flush;
+    return true;
+}
+
+} // namespace democore

@@ -1,0 +1,40 @@
+// Log: the single text sink "log.txt". Every line is a UTC stamp, five blanks, the message,
+// a newline and a flush. Tests can point the sink at their own stream.
+#pragma once
+
+#include <ctime>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace democore {
+
+class Log {
+public:
+    // The sink every line goes to: log.txt, or the stream set with redirect().
+    static std::ostream& stream();
+
+    // Writes the time-stamp prefix and returns the sink for the message.
+    static std::ostream& stamp();
+
+    // One whole stamped line: stamp, the pieces in order, newline, flush.
+    template <typename... Parts>
+    static void write(const Parts&... parts)
+    {
+        std::ostringstream text;
+        (text << ... << parts);
+        line(text.str());
+    }
+    static void line(const std::string& message);
+
+    // A line without the stamp (the developer timing marks use it).
+    static void unstamped(const std::string& message);
+
+    // "YYYY-MM-DD HH:MM:SS     " for a UTC time.
+    static std::string formatStamp(std::time_t utc);
+
+    // Points the sink at another stream (nullptr restores the log file).
+    static void redirect(std::ostream* target);
+};
+
+} // namespace democore

@@ -1,0 +1,133 @@
+#include "core/FileUtils.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace democore;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() : path(fs::temp_directory_path() / ("sv_files_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path / name, std::ios::binary) << text;
+    }
+    std::string dir() const { return path.string() + "/"; }
+    fs::path path;
+    static inline int counter = 0;
+};
+
+} // namespace
+
+TEST(ListDirectory, FilesOnlyLowerCasedAndSorted)
+{
+    TempDir dir;
+    dir.write("Zeta.PNG", "x");
+    dir.write("alpha.jpg", "x");
+    fs::create_directory(dir.path / "subdir");
+
+    std::vector<std::string> names{"stale"};
+    listDirectory(dir.dir(), names, true);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha.jpg", "zeta.png"}));
+}
+
+TEST(ListDirectory, MissingDirectoryListsNothingAndLogsNothing)
+{
+    LogCapture capture;
+    std::vector<std::string> names{"stale"};
+    listDirectory("no/such/dir/", names, true);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST(ListDirectory, BackslashSeparatorsAndWindowsWildcards)
+{
+    TempDir dir;
+    for (const char* name : {"a.vs", "a.vs.bak", "b.fs", "c.vsx"})
+        dir.write(name, "x");
+    std::string windowsStyle = dir.dir();
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+
+    std::vector<std::string> names;
+    listDirectory(windowsStyle + "*.vs", names, false);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.vs", "a.vs.bak"}));
+}
+
+TEST(WildcardMatch, Table)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*", "anything.txt", true},   {"*.fs", "x.fs", true},     {"*.fs", "x.vs", false},
+        {"*.fs", "x.fs.old", true},    {"*.fs", "x.fsx", false},   {"cau_0??.jpg", "cau_001.jpg", true},
+        {"cau_0??.jpg", "cau_01.jpg", false}, {"*.PNG", "logo.png", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(ReadLines, TerminatorsAndLowerCase)
+{
+    TempDir dir;
+    dir.write("two.txt", "One\r\nTwo\n");
+    dir.write("open.txt", "One\nTwo");
+    dir.write("empty.txt", "");
+
+    std::vector<std::string> lines{"kept"};
+    ASSERT_TRUE(readLines(dir.dir() + "two.txt", lines, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{"kept", "One", "Two", ""}));
+
+    lines.clear();
+    ASSERT_TRUE(readLines(dir.dir() + "open.txt", lines, true));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+
+    lines.clear();
+    ASSERT_TRUE(readLines(dir.dir() + "empty.txt", lines, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{""}));
+}
+
+TEST(ReadLines, MissingFileLogsWithoutBlankBeforeForReading)
+{
+    LogCapture capture;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(readLines("missing.txt", lines, false));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(capture.contains("Could not open file missing.txtfor reading"));
+}
+
+TEST(SplitWords, AnyWhitespaceSeparatesAndNothingEmptyIsAdded)
+{
+    std::vector<std::string> words{"kept"};
+    splitWords("  a  b\tc ", words);
+    EXPECT_EQ(words, (std::vector<std::string>{"kept", "a", "b", "c"}));
+    splitWords("", words);
+    splitWords(" \t\r\n", words);
+    EXPECT_EQ(words.size(), 4u);
+}
+
+TEST(WriteLines, WritesEachLineAndFailsOnBadPath)
+{
+    TempDir dir;
+    ASSERT_TRUE(writeLines(dir.dir() + "out.txt", {"a", "", "b"}));
+    std::vector<std::string> lines;
+    readLines(dir.dir() + "out.txt", lines, false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b", ""}));
+
+    LogCapture capture;
+    EXPECT_FALSE(writeLines(dir.dir() + "no/such/dir/out.txt", {"a"}));
+    EXPECT_EQ(capture.text(), "");
+}

@@ -1,0 +1,33 @@
+#include "core/Log.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using democore::Log;
+
+TEST(Log, StampIsUtcWithZeroPaddingAndFiveBlanks)
+{
+    // 2009-03-02 09:05:03 UTC
+    EXPECT_EQ(Log::formatStamp(1235984703), "2009-03-02 09:05:03     ");
+    EXPECT_EQ(Log::formatStamp(0), "1970-01-01 00:00:00     ");
+}
+
+TEST(Log, WriteJoinsPiecesIntoOneStampedLine)
+{
+    LogCapture capture;
+    Log::write("added scene \"", "title", "\" to the demo");
+    Log::line("ERROR! could not create window!\n");
+    Log::unstamped("15000 400");
+
+    const auto text = capture.text();
+    ASSERT_GE(text.size(), 24u);
+    EXPECT_EQ(text.substr(24, 32), "added scene \"title\" to the demo\n");
+    const auto lines = capture.messages();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "added scene \"title\" to the demo");
+    // A message with its own newline leaves an empty line behind it.
+    EXPECT_EQ(lines[1], "ERROR! could not create window!");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "15000 400");
+    EXPECT_EQ(text.substr(text.size() - 10), "15000 400\n");
+}
