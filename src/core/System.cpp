@@ -1,5 +1,8 @@
 #include "core/System.h"
 
+#include "core/Demo.h"
+#include "core/VirtualKeys.h"
+
 #include <GL/glew.h>
 
 namespace democore {
@@ -55,5 +58,34 @@ void System::setTickSource(DemoTimer::TickSource source)
 {
     timer_ = std::make_unique<DemoTimer>(std::move(source));
 }
+
+} // namespace democore
+
+namespace democore {
+
+// Platform parts: wired to the window and sound layers as those land.
+bool System::openWindow(const WindowSetup& setup)
+{
+    dialogSound_ = setup.sound;
+    return true;
+}
+void System::checkGLError(const char*) {}
+void System::killWindow() {}
+void System::swapBuffers() {}
+void System::setWindowText(const std::string&) {}
+bool System::keyDown(int) const { return false; }
+bool System::keyPressed(int) const { return false; }
+bool System::loadSound(const std::string&) { audible_ = true; return true; }
+void System::playMusic() {}
+void System::pauseSound() {}
+void System::releaseSound() {}
+void System::tick() {}
+void System::handleKeys(Demo&) {}
+bool System::isRunning() const { return !keyDown(vk::Escape) && getTime() < endTime_; }
+void System::seek(int deltaMs) { timer_->seekBy(deltaMs); }
+void System::jumpToJumpTime() { timer_->set(jumpTime_); }
+void System::toggleMute() { audible_ = !audible_; }
+void System::setPaused(bool paused) { timer_->setPaused(paused); }
+void System::drawLoadingBar() {}
 
 } // namespace democore

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "core/DemoTimer.h"
+#include "core/WindowSetup.h"
 #include "window/GLView.h"
 
 #include <memory>
 #include <string>
 
 namespace democore {
+
+class Demo;
 
 class System {
 public:
@@ -42,6 +45,34 @@ public:
     int getTime() const { return timer_->time(); }
     float getFps() const { return fps_; }
     DemoTimer& timer() { return *timer_; }
+    // Window and GL start-up; failures are logged and shown, and answer false.
+    bool openWindow(const WindowSetup& setup);
+    void checkGLError(const char* label);
+    void killWindow();
+    void swapBuffers();
+    void setWindowText(const std::string& text);
+    bool keyDown(int vk) const;
+    bool keyPressed(int vk) const;
+
+    // Music.
+    bool loadSound(const std::string& path);
+    void playMusic();
+    void pauseSound();
+    void releaseSound();
+
+    // Per frame: clock with resynchronisation to the music, frame-rate count.
+    void tick();
+    // Developer keys that act on the clock and the sound.
+    void handleKeys(Demo& demo);
+    // False once Escape is held or the end time is reached.
+    bool isRunning() const;
+
+    void seek(int deltaMs);
+    void jumpToJumpTime();
+    void toggleMute();
+    void setPaused(bool paused);
+    void drawLoadingBar();
+
     // Projection helpers for 2D passes; restorePerspective goes back to the view's 3D projection.
     void setOrtho(float width, float height);
     void setOrthoWindow();
