@@ -98,18 +98,6 @@ float linearStep(float x, float lo, float hi)
     return (x - lo) / (hi - lo);
 }
 
-float linearStep(int x, int lo, int hi)
-{
-    if (x <= lo) {
-        return 0.0f;
-    }
-    if (x >= hi) {
-        return 1.0f;
-    }
-    // Here lo < x < hi, so both differences are positive and fit an int.
-    return static_cast<float>(x - lo) / static_cast<float>(hi - lo);
-}
-
 float smoothStep(float x, float lo, float hi)
 {
     if (x < lo) {

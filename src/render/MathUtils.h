@@ -4,6 +4,7 @@
 
 #include "render/Vector3.h"
 
+#include <concepts>
 #include <functional>
 
 namespace demomath {
@@ -41,8 +42,23 @@ Vector3 cartesianToSpherical(float x, float y, float z);
 
 // 0 at or below lo, 1 at or above hi, linear in between.
 float linearStep(float x, float lo, float hi);
-// The same on integers (milliseconds of the demo clock); the quotient is taken in float.
-float linearStep(int x, int lo, int hi);
+// The same on integers (milliseconds of the demo clock); the quotient of the integer
+// differences is taken in float. A template so that only all-int calls pick it and mixed calls
+// such as linearStep(p, 0, 0.65) go to the float form instead of being ambiguous.
+template <std::same_as<int> Int>
+float linearStep(Int x, Int lo, Int hi)
+{
+    if (x <= lo) {
+        return 0.0f;
+    }
+    if (x >= hi) {
+        return 1.0f;
+    }
+    // Differences in 64 bits: far-apart bounds must not overflow int.
+    const long long offset = static_cast<long long>(x) - lo;
+    const long long span = static_cast<long long>(hi) - lo;
+    return static_cast<float>(offset) / static_cast<float>(span);
+}
 // 0 below lo, 1 at or above hi, t·t·(3 − 2t) in between.
 float smoothStep(float x, float lo, float hi);
 float clamp(float v, float lo, float hi);

@@ -1,11 +1,12 @@
 // MeshManager: the meshes of data/meshes and the mesh settings and materials the script declares.
-// (Mesh loading and drawing are added with the renderer.)
 #pragma once
 
 #include "resources/Material.h"
+#include "resources/Mesh.h"
 #include "resources/MeshSettings.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,14 @@ namespace democore {
 class MeshManager {
 public:
     static MeshManager& instance();
+
+    // Loads every OBJ file of data/meshes/ (a GL context must be current for the buffers).
+    void loadMeshes();
+    // Second start-up step after the textures are uploaded; nothing to do yet.
+    void postLoad() {}
+    // Null and one log line for a name never stored; the name is then remembered as empty.
+    Mesh* getMesh(const std::string& name);
+    const std::map<std::string, std::unique_ptr<Mesh>>& meshes() const { return meshes_; }
 
     // Store or replace under name; called by the script loader.
     void addSettings(const std::string& name, const MeshSettings& settings);
@@ -25,6 +34,7 @@ public:
     const std::map<std::string, MeshSettings>& settings() const { return settings_; }
     const std::map<std::string, std::optional<Material>>& materials() const { return materials_; }
 
+    // Forgets settings, materials and meshes (their buffers stay with the GL context).
     void clear();
 
 private:
@@ -32,6 +42,7 @@ private:
 
     std::map<std::string, MeshSettings> settings_;
     std::map<std::string, std::optional<Material>> materials_;
+    std::map<std::string, std::unique_ptr<Mesh>> meshes_;
 };
 
 } // namespace democore

@@ -36,6 +36,11 @@ void VertexBuffer::create(const Mesh& mesh)
         Log::write("    Trying to create a VBO with no data for mesh ", mesh.name, "!");
         return;
     }
+    // Without a GL context (or buffer objects) there is nothing to upload into.
+    if (!glGenBuffersARB || !glBindBufferARB || !glBufferDataARB) {
+        Log::write("    No vertex buffer objects available for mesh ", mesh.name, "!");
+        return;
+    }
     Log::write("Creating a VBO for mesh ", mesh.name);
     Log::write(" -- ");
     Log::write("    VBO faceCount = ", triangleCount);
@@ -109,6 +114,8 @@ void VertexBuffer::draw() const
 
 void VertexBuffer::release()
 {
+    if (!glDeleteBuffersARB || !glBindBufferARB)
+        return;
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     for (int* id : {&positionBuffer, &texCoordBuffer, &normalBuffer}) {
         if (*id >= 0) {

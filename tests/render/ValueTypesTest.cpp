@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 using demomath::Color3;
 using demomath::Color4;

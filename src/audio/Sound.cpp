@@ -1,0 +1,133 @@
+#include "audio/Sound.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace democore {
+
+namespace {
+
+// The wrapper's process-wide state: there is at most one Sound.
+const Sound* liveInstance = nullptr;
+bool soundEnabled = true;
+bool libraryRunning = false;
+
+std::string deviceName(ALCdevice* device)
+{
+    const ALCenum which = alcIsExtensionPresent(device, "ALC_ENUMERATE_ALL_EXT") ? ALC_ALL_DEVICES_SPECIFIER
+                                                                                  : ALC_DEVICE_SPECIFIER;
+    const ALCchar* name = alcGetString(device, which);
+    return name ? name : "";
+}
+
+} // namespace
+
+std::unique_ptr<Sound> Sound::create()
+{
+    if (liveInstance)
+        throw std::runtime_error("One instance of class Sound allready running");
+    std::unique_ptr<Sound> sound;
+    try {
+        sound.reset(new Sound());
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Sound::create(): Memory allocation error");
+    }
+    liveInstance = sound.get();
+    return sound;
+}
+
+Sound::~Sound()
+{
+    shutdown();
+}
+
+bool Sound::init()
+{
+    if (device_)
+        return libraryRunning;
+
+    device_ = alcOpenDevice(nullptr);
+    if (!device_)
+        return false;
+
+    // The context API this wrapper relies on (attributes, current context) is ALC 1.1.
+    ALCint major = 0;
+    ALCint minor = 0;
+    alcGetIntegerv(device_, ALC_MAJOR_VERSION, 1, &major);
+    alcGetIntegerv(device_, ALC_MINOR_VERSION, 1, &minor);
+    if (major < 1 || (major == 1 && minor < 1)) {
+        alcCloseDevice(device_);
+        device_ = nullptr;
+        return false;
+    }
+
+    const std::string name = deviceName(device_);
+    std::vector<int> attributes = contextAttributes(name, false);
+    context_ = alcCreateContext(device_, attributes.data());
+    if (!context_) {
+        attributes = contextAttributes(name, true);
+        context_ = alcCreateContext(device_, attributes.data());
+    }
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        // Without a context nothing can play; report it instead of pretending to run.
+        if (context_)
+            alcDestroyContext(context_);
+        context_ = nullptr;
+        alcCloseDevice(device_);
+        device_ = nullptr;
+        return false;
+    }
+    libraryRunning = true;
+    return true;
+}
+
+void Sound::shutdown()
+{
+    if (context_) {
+        if (alcGetCurrentContext() == context_)
+            alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        context_ = nullptr;
+        libraryRunning = false;
+    }
+    if (device_) {
+        alcCloseDevice(device_);
+        device_ = nullptr;
+    }
+    if (liveInstance == this)
+        liveInstance = nullptr;
+}
+
+void Sound::setEnabled(bool on)
+{
+    soundEnabled = on;
+}
+
+bool Sound::isEnabled()
+{
+    return soundEnabled;
+}
+
+bool Sound::isRunning()
+{
+    return libraryRunning;
+}
+
+std::vector<int> Sound::contextAttributes(const std::string& name, bool stereo)
+{
+    std::vector<int> attributes;
+    // SigmaTel codecs get 48 kHz float output instead of whatever their driver offers first.
+    if (name.find("SigmaTel") != std::string::npos) {
+        attributes.insert(attributes.end(), {ALC_FREQUENCY, 48000, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    }
+    if (stereo)
+        attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT});
+    attributes.push_back(0);
+    return attributes;
+}
+
+} // namespace democore

@@ -1,0 +1,80 @@
+// SoundStream: the music track. The file is read whole, decoded from memory into one static
+// buffer of the sound library and played on one source (the track's channel); position and
+// length are in milliseconds, the position being the sample the listener hears now.
+// The operations the demo clock and the developer keys use are virtual so tests can stand a
+// fake track in its place.
+#pragma once
+
+#include "audio/DecodedTrack.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class SoundStream;
+
+// The only way volumes are set: the volume becomes 0 while sound is disabled (Sound::isEnabled),
+// is stored in the stream and applied to its channel. A null stream is ignored.
+void setStreamVolume(SoundStream* stream, float volume);
+
+class SoundStream {
+public:
+    SoundStream() = default;
+    virtual ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    // Reads the file and creates the track. Logs "Cannot load sound stream <path>" when the
+    // file cannot be read; false without a message when the library is not running or the
+    // bytes do not decode.
+    virtual bool load(const std::string& path);
+
+    // Starts the track from its beginning at the stored volume.
+    virtual void play();
+    void pause() { setPaused(true); }
+    virtual void setPaused(bool paused);
+
+    // Moves the playing track; positions outside [0, length) are ignored.
+    virtual void setPosition(int ms);
+    // The heard position in ms: 0 before play(), the length once the track has run out.
+    virtual int getPosition() const;
+    virtual int getLength() const { return lengthMs_; }
+    // Position + delta, clamped at 0; a target at or beyond the end leaves the track alone.
+    virtual void seekBy(int deltaMs);
+
+    // Fill count values from the samples at the heard position; untouched without a channel.
+    virtual void getSpectrum(float* values, int count) const;
+    virtual void getWaveData(float* values, int count) const;
+
+    // Frees the library's buffer and source and the file bytes.
+    virtual void release();
+
+    // The last volume applied through setStreamVolume (1 at creation).
+    float volume() const { return volume_; }
+    // True once play() has given the track a channel.
+    bool hasChannel() const { return source_ != 0; }
+
+protected:
+    // Puts a volume already passed through the sound switch on the channel.
+    virtual void applyVolume(float volume);
+
+private:
+    friend void setStreamVolume(SoundStream* stream, float volume);
+
+    std::int64_t heardFrame() const;
+
+    using LatencyQuery = void (*)(unsigned, int, std::int64_t*);
+
+    std::vector<unsigned char> fileData_; // the file's bytes, kept while the track exists
+    DecodedTrack track_;
+    unsigned buffer_ = 0; // library buffer holding the decoded track, 0 until loaded
+    unsigned source_ = 0; // library source playing it, 0 until play()
+    LatencyQuery latencyQuery_ = nullptr;
+    float volume_ = 1.0f;
+    int lengthMs_ = 0;
+    bool paused_ = false;
+};
+
+} // namespace democore

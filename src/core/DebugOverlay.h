@@ -1,0 +1,27 @@
+// DebugOverlay: text lines that scenes add while they draw, shown in the top-left corner with
+// the font "debugfont" after the scenes and emptied at the start of every frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class DebugOverlay {
+public:
+    static DebugOverlay& instance();
+
+    void clear() { lines_.clear(); }
+    void addLine(const std::string& text) { lines_.push_back(text); }
+    // Draws the lines top-down at three quarters of the font's scale, then restores its scale.
+    void draw();
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    DebugOverlay() = default;
+
+    std::vector<std::string> lines_;
+};
+
+} // namespace democore

@@ -1,0 +1,73 @@
+// Font: one bitmap font (glyph cells in a page texture, advances, kerning) that lays out a
+// string as one textured quad per character in window pixels, y growing downward.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace democore {
+
+// One character of a font as its descriptor places it, with texture coordinates derived from
+// the page size.
+struct Glyph {
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int xoffset = 0;
+    int yoffset = 0;
+    int xadvance = 0;
+    int page = 0;
+    int chnl = 0;
+    std::map<int, int> kerning; // second character -> extra advance
+    float texLeft = 0.0f;
+    float texTop = 0.0f;
+    float texRight = 0.0f;
+    float texBottom = 0.0f;
+};
+
+class Font {
+public:
+    // Alignment bits of drawText's flags.
+    static constexpr int AlignRight = 4;
+    static constexpr int AlignCenter = 0x20;
+    static constexpr int AlignBottom = 0x10;
+    static constexpr int AlignMiddle = 0x40;
+
+    // Scale 1, both names stored, no glyphs.
+    void init(const std::string& name, const std::string& textureName);
+
+    // Draws text with its pen at (x, y), size times the font's scale; flags hold alignment bits.
+    void drawText(float x, float y, const std::string& text, float size, int flags) const;
+    // Scale times the sum of the advances and kerning; characters without a glyph add nothing.
+    float getTextWidth(const std::string& text) const;
+    float getLineHeight() const { return scale_ * static_cast<float>(lineHeight_); }
+
+    void setScale(float s) { scale_ = s; }
+    float getScale() const { return scale_; }
+
+    void setLineHeight(int h) { lineHeight_ = h; }
+    int lineHeight() const { return lineHeight_; }
+    const std::string& name() const { return name_; }
+    const std::string& textureName() const { return textureName_; }
+
+    // Replaces an earlier glyph of the same id.
+    void addGlyph(const Glyph& glyph) { glyphs_[glyph.id] = glyph; }
+    // Null when the font has no glyph for id.
+    const Glyph* glyph(int id) const;
+    Glyph* glyph(int id);
+    const std::map<int, Glyph>& glyphs() const { return glyphs_; }
+
+private:
+    // The pen advance of text[i] in font units (kerning with the next character included).
+    int advance(const std::string& text, std::size_t i) const;
+
+    int lineHeight_ = 0;
+    float scale_ = 1.0f;
+    std::string name_;
+    std::string textureName_;
+    std::map<int, Glyph> glyphs_;
+};
+
+} // namespace democore

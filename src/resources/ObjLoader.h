@@ -1,0 +1,15 @@
+// loadObj: reads one Wavefront OBJ file into a flat, unit-sized, centred triangle mesh with its
+// vertex buffer. Malformed lines are logged with the file and line number and skipped.
+#pragma once
+
+#include "resources/Mesh.h"
+
+#include <memory>
+#include <string>
+
+namespace democore {
+
+// No mesh when the file cannot be opened. Needs a current GL context for the vertex buffer.
+std::unique_ptr<Mesh> loadObj(const std::string& path);
+
+} // namespace democore

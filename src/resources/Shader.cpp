@@ -1,0 +1,229 @@
+// Shader: compiling, linking and feeding one GLSL program through the ARB shader objects and the
+// GL 2.0 calls.
+#include "resources/Shader.h"
+
+#include "core/Log.h"
+#include "core/System.h"
+#include "resources/ShaderManager.h"
+
+#include <GL/glew.h>
+
+namespace democore {
+
+namespace {
+
+// The GL error report belongs to System; use it when System offers one.
+template <typename S>
+void checkGLError(S& system, const char* label)
+{
+    if constexpr (requires { system.checkGLError(label); })
+        system.checkGLError(label);
+}
+
+void printInfoLog(GLuint handle, const char* title)
+{
+    if (!glIsShader(handle))
+        return;
+    GLchar buffer[4096] = {};
+    GLsizei length = 0;
+    glGetShaderInfoLog(handle, sizeof(buffer), &length, buffer);
+    if (length > 0) {
+        Log::write(title);
+        Log::write(std::string(buffer, static_cast<std::size_t>(length)));
+    }
+}
+
+} // namespace
+
+void Shader::compile(const std::string& name, const char* vertexSource, const char* fragmentSource)
+{
+    System& system = System::instance();
+    name_ = name;
+    used_ = false;
+    Log::write("compiling shader ", name);
+
+    checkGLError(system, "vertex1");
+    vertexShader_ = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+    checkGLError(system, "vertex2");
+    glShaderSourceARB(vertexShader_, 1, &vertexSource, nullptr);
+    checkGLError(system, "vertex3");
+    glCompileShaderARB(vertexShader_);
+    checkGLError(system, "vertex4");
+    printInfoLog(vertexShader_, "output from vertex shader:");
+
+    checkGLError(system, "fragment1");
+    fragmentShader_ = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    checkGLError(system, "fragment2");
+    glShaderSourceARB(fragmentShader_, 1, &fragmentSource, nullptr);
+    checkGLError(system, "fragment3");
+    glCompileShaderARB(fragmentShader_);
+    checkGLError(system, "fragment4");
+    printInfoLog(fragmentShader_, "output from fragment shader:");
+
+    checkGLError(system, "program1");
+    program_ = glCreateProgramObjectARB();
+    checkGLError(system, "program2");
+    glAttachObjectARB(program_, vertexShader_);
+    checkGLError(system, "program3");
+    glAttachObjectARB(program_, fragmentShader_);
+    checkGLError(system, "program4");
+    glLinkProgramARB(program_);
+    checkGLError(system, "program5");
+
+    bound_ = false;
+}
+
+void Shader::release()
+{
+    glDeleteShader(vertexShader_);
+    glDeleteShader(fragmentShader_);
+    glDeleteProgram(program_);
+    vertexShader_ = fragmentShader_ = program_ = 0;
+}
+
+void Shader::bind()
+{
+    used_ = true;
+    bound_ = true;
+    ShaderManager::instance().setCurrent(this);
+    glUseProgramObjectARB(program_);
+}
+
+int Shader::getUniformLocation(const std::string& uniformName)
+{
+    const GLint location = glGetUniformLocationARB(program_, uniformName.c_str());
+    if (location == -1)
+        Log::write("Cannot find uniform variable ", uniformName, " in shader ", name_);
+    return location;
+}
+
+int Shader::getAttribLocation(const std::string& attributeName)
+{
+    const GLint location = glGetAttribLocationARB(program_, attributeName.c_str());
+    if (location == -1)
+        Log::write("Cannot find attrib ", attributeName, " in shader ", name_);
+    return location;
+}
+
+void Shader::warnIfUnbound() const
+{
+    if (!bound_)
+        Log::write("trying to set uniforms or vertex attributes but shader ", name_, " is not bound");
+}
+
+template <typename Call>
+bool Shader::withUniform(const std::string& uniformName, Call call)
+{
+    warnIfUnbound();
+    const int location = getUniformLocation(uniformName);
+    if (location == -1)
+        return false;
+    call(location);
+    return true;
+}
+
+template <typename Call>
+bool Shader::withAttrib(const std::string& attributeName, Call call)
+{
+    warnIfUnbound();
+    const int location = getAttribLocation(attributeName);
+    if (location == -1)
+        return false;
+    call(static_cast<GLuint>(location));
+    return true;
+}
+
+bool Shader::setUniform1f(const std::string& n, float v0)
+{
+    return withUniform(n, [&](int l) { glUniform1fARB(l, v0); });
+}
+bool Shader::setUniform2f(const std::string& n, float v0, float v1)
+{
+    return withUniform(n, [&](int l) { glUniform2fARB(l, v0, v1); });
+}
+bool Shader::setUniform3f(const std::string& n, float v0, float v1, float v2)
+{
+    return withUniform(n, [&](int l) { glUniform3fARB(l, v0, v1, v2); });
+}
+bool Shader::setUniform4f(const std::string& n, float v0, float v1, float v2, float v3)
+{
+    return withUniform(n, [&](int l) { glUniform4fARB(l, v0, v1, v2, v3); });
+}
+bool Shader::setUniform1i(const std::string& n, int v0)
+{
+    return withUniform(n, [&](int l) { glUniform1i(l, v0); });
+}
+bool Shader::setUniform2i(const std::string& n, int v0, int v1)
+{
+    return withUniform(n, [&](int l) { glUniform2i(l, v0, v1); });
+}
+bool Shader::setUniform3i(const std::string& n, int v0, int v1, int v2)
+{
+    return withUniform(n, [&](int l) { glUniform3i(l, v0, v1, v2); });
+}
+bool Shader::setUniform4i(const std::string& n, int v0, int v1, int v2, int v3)
+{
+    return withUniform(n, [&](int l) { glUniform4i(l, v0, v1, v2, v3); });
+}
+bool Shader::setUniform1fv(const std::string& n, int count, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniform1fv(l, count, values); });
+}
+bool Shader::setUniform2fv(const std::string& n, int count, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniform2fv(l, count, values); });
+}
+bool Shader::setUniform3fv(const std::string& n, int count, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniform3fv(l, count, values); });
+}
+bool Shader::setUniform4fv(const std::string& n, int count, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniform4fv(l, count, values); });
+}
+bool Shader::setUniform1iv(const std::string& n, int count, const int* values)
+{
+    return withUniform(n, [&](int l) { glUniform1iv(l, count, values); });
+}
+bool Shader::setUniform2iv(const std::string& n, int count, const int* values)
+{
+    return withUniform(n, [&](int l) { glUniform2iv(l, count, values); });
+}
+bool Shader::setUniform3iv(const std::string& n, int count, const int* values)
+{
+    return withUniform(n, [&](int l) { glUniform3iv(l, count, values); });
+}
+bool Shader::setUniform4iv(const std::string& n, int count, const int* values)
+{
+    return withUniform(n, [&](int l) { glUniform4iv(l, count, values); });
+}
+bool Shader::setUniformMatrix2fv(const std::string& n, int count, bool transpose, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniformMatrix2fv(l, count, transpose ? GL_TRUE : GL_FALSE, values); });
+}
+bool Shader::setUniformMatrix3fv(const std::string& n, int count, bool transpose, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniformMatrix3fv(l, count, transpose ? GL_TRUE : GL_FALSE, values); });
+}
+bool Shader::setUniformMatrix4fv(const std::string& n, int count, bool transpose, const float* values)
+{
+    return withUniform(n, [&](int l) { glUniformMatrix4fv(l, count, transpose ? GL_TRUE : GL_FALSE, values); });
+}
+bool Shader::setVertexAttrib1f(const std::string& n, float v0)
+{
+    return withAttrib(n, [&](GLuint l) { glVertexAttrib1f(l, v0); });
+}
+bool Shader::setVertexAttrib2f(const std::string& n, float v0, float v1)
+{
+    return withAttrib(n, [&](GLuint l) { glVertexAttrib2f(l, v0, v1); });
+}
+bool Shader::setVertexAttrib3f(const std::string& n, float v0, float v1, float v2)
+{
+    return withAttrib(n, [&](GLuint l) { glVertexAttrib3f(l, v0, v1, v2); });
+}
+bool Shader::setVertexAttrib4f(const std::string& n, float v0, float v1, float v2, float v3)
+{
+    return withAttrib(n, [&](GLuint l) { glVertexAttrib4f(l, v0, v1, v2, v3); });
+}
+
+} // namespace democore

@@ -1,0 +1,140 @@
+// ShaderManager: finding, pairing, building and tracking the GLSL programs.
+#include "resources/ShaderManager.h"
+
+#include "core/FileUtils.h"
+#include "core/Log.h"
+
+#include <GL/glew.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+namespace democore {
+
+ShaderManager& ShaderManager::instance()
+{
+    static ShaderManager manager;
+    return manager;
+}
+
+std::optional<std::string> ShaderManager::readShaderSource(const std::string& path)
+{
+    std::ifstream file(nativePath(path), std::ios::binary | std::ios::ate);
+    if (!file) {
+        Log::write("Cannot open shader source file ", path);
+        return std::nullopt;
+    }
+    const auto size = file.tellg();
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
+    file.seekg(0);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+void ShaderManager::loadShaders()
+{
+    loadShaders("data\\shaders\\");
+}
+
+void ShaderManager::loadShaders(const std::string& directory)
+{
+    std::vector<std::string> vertexFiles;
+    std::vector<std::string> fragmentFiles;
+    listDirectory(directory + "*.vs", vertexFiles, true);
+    listDirectory(directory + "*.fs", fragmentFiles, true);
+
+    if (vertexFiles.size() != fragmentFiles.size()) {
+        Log::write("Error! Vertex and fragment shader counts do not match!");
+        Log::write("    ", vertexFiles.size(), " vertex and ", fragmentFiles.size(), " fragment shaders");
+        for (const auto& name : vertexFiles)
+            std::cout << "   vertex shader filename: " << name << "\n";
+        for (const auto& name : fragmentFiles)
+            std::cout << "   fragment shader filename: " << name << "\n";
+        std::cout.flush();
+        return;
+    }
+
+    Log::write("");
+    Log::write("loadShaders()");
+    Log::write("-------------");
+    for (std::size_t i = 0; i < vertexFiles.size(); ++i) {
+        const std::string& vertexFile = vertexFiles[i];
+        const std::string name = vertexFile.size() >= 3 ? vertexFile.substr(0, vertexFile.size() - 3) : std::string();
+        Log::write("shader #", i, ": ", name);
+
+        // Each vertex file goes with the fragment file of its own base name.
+        const auto vertexText = readShaderSource(directory + vertexFile);
+        const auto fragmentText = readShaderSource(directory + name + ".fs");
+        if (!vertexText || !fragmentText) {
+            Log::write("can't load ", name, ", not compiled, will not work, sky will fall etc");
+            continue;
+        }
+
+        auto shader = std::make_unique<Shader>();
+        shader->compile(name, vertexText->c_str(), fragmentText->c_str());
+        auto& slot = shaders_[name];
+        if (slot) {
+            // A program of the same name is replaced: free its GL objects, never leave it current.
+            if (current_ == slot.get()) {
+                current_ = nullptr;
+                glUseProgramObjectARB(0);
+            }
+            slot->release();
+        }
+        slot = std::move(shader);
+    }
+    Log::write("");
+}
+
+void ShaderManager::releaseAll()
+{
+    // Deleting the program in use would leave it alive in GL until something else is used.
+    glUseProgramObjectARB(0);
+    for (auto& [name, shader] : shaders_)
+        shader->release();
+    shaders_.clear();
+    current_ = nullptr;
+}
+
+Shader* ShaderManager::getShader(const std::string& name)
+{
+    const auto it = shaders_.find(name);
+    if (it == shaders_.end()) {
+        Log::write("Cannot find shader ", name, "!");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void ShaderManager::bindShader(const std::string& name)
+{
+    if (Shader* shader = getShader(name))
+        shader->bind();
+}
+
+void ShaderManager::unbindShader()
+{
+    if (current_) {
+        current_->clearBound();
+        current_ = nullptr;
+    } else {
+        Log::write("trying to unbind a shader when none are bound!");
+    }
+    glUseProgramObjectARB(0);
+}
+
+void ShaderManager::dumpUnusedShaders()
+{
+    Log::write("");
+    Log::write("ShaderManager::dumpUnusedShaders()");
+    Log::write("-------------------");
+    for (const auto& [name, shader] : shaders_)
+        if (!shader->isUsed())
+            Log::write("  unused shader: ", name);
+    Log::write("");
+}
+
+} // namespace democore

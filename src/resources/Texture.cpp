@@ -1,0 +1,68 @@
+// Texture: the GL upload of one image and its binding to a texture unit.
+#include "resources/Texture.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <vector>
+
+namespace democore {
+
+namespace {
+
+bool directSize(int size)
+{
+    switch (size) {
+    case 32: case 64: case 128: case 256: case 512: case 1024:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void Texture::upload(const Image& image, const TextureSettings& settings)
+{
+    glGenTextures(1, &glName_);
+    glBindTexture(GL_TEXTURE_2D, glName_);
+
+    const int width = image.width;
+    const int height = image.height;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    const bool hasData = image.pixels.size() >= bytes && bytes > 0;
+
+    if (directSize(width) && width == height && !settings.mipmap) {
+        const GLint filter = settings.linearFilter ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     hasData ? image.pixels.data() : nullptr);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (width > 0 && height > 0) {
+            // GLU reads every pixel, so an image without pixels goes up as black.
+            std::vector<std::uint8_t> blank;
+            if (!hasData)
+                blank.assign(bytes, 0);
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                              hasData ? image.pixels.data() : blank.data());
+        }
+    }
+    settings_ = settings;
+}
+
+void Texture::bind(unsigned int unit)
+{
+    glActiveTexture(unit);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    used_ = true;
+}
+
+} // namespace democore

@@ -1,0 +1,16 @@
+// Summer: the "summer" scene of the timeline.
+#pragma once
+
+#include "core/Scene.h"
+
+namespace democore {
+
+class Summer : public Scene {
+public:
+    void init() override;
+    void deinit() override;
+    void update() override;
+    void draw() override;
+};
+
+} // namespace democore

@@ -1,0 +1,16 @@
+// Title: the "title" scene of the timeline.
+#pragma once
+
+#include "core/Scene.h"
+
+namespace democore {
+
+class Title : public Scene {
+public:
+    void init() override;
+    void deinit() override;
+    void update() override;
+    void draw() override;
+};
+
+} // namespace democore

@@ -1,0 +1,67 @@
+// Params: the process-wide store of named, typed tuning values, grouped by namespace. The script
+// loader fills it; scenes select their namespace and read values by key. A missing value is
+// logged and read as a neutral value, so a half-written script still runs.
+#pragma once
+
+#include "script/ParamNamespace.h"
+
+#include <map>
+#include <string>
+
+namespace democore {
+
+class Params {
+public:
+    static Params& instance();
+
+    // Selects the namespace of the one-argument getters (lower-cased).
+    void useNamespace(const std::string& name);
+    const std::string& currentNamespace() const { return currentNamespace_; }
+
+    float getFloat(const std::string& ns, const std::string& key);
+    int getInt(const std::string& ns, const std::string& key);
+    bool getBool(const std::string& ns, const std::string& key);
+    unsigned int getBlendmode(const std::string& ns, const std::string& key);
+    demomath::Range getRange(const std::string& ns, const std::string& key);
+    demomath::Vector3 getVector3(const std::string& ns, const std::string& key);
+    demomath::Color3 getColor3(const std::string& ns, const std::string& key);
+    demomath::Color4 getColor4(const std::string& ns, const std::string& key);
+    std::string getString(const std::string& ns, const std::string& key);
+
+    float getFloat(const std::string& key);
+    int getInt(const std::string& key);
+    bool getBool(const std::string& key);
+    unsigned int getBlendmode(const std::string& key);
+    demomath::Range getRange(const std::string& key);
+    demomath::Vector3 getVector3(const std::string& key);
+    demomath::Color3 getColor3(const std::string& key);
+    demomath::Color4 getColor4(const std::string& key);
+    std::string getString(const std::string& key);
+
+    // The first definition of a key wins; a later one is logged and dropped.
+    void addFloat(const std::string& ns, const std::string& key, float value);
+    void addInt(const std::string& ns, const std::string& key, int value);
+    void addBool(const std::string& ns, const std::string& key, bool value);
+    void addBlendmode(const std::string& ns, const std::string& key, unsigned int value);
+    void addRange(const std::string& ns, const std::string& key, const demomath::Range& value);
+    void addVector3(const std::string& ns, const std::string& key, const demomath::Vector3& value);
+    void addColor3(const std::string& ns, const std::string& key, const demomath::Color3& value);
+    void addColor4(const std::string& ns, const std::string& key, const demomath::Color4& value);
+    void addString(const std::string& ns, const std::string& key, const std::string& value);
+
+    // Empties every table of every namespace; the namespaces and the current one stay.
+    void clear();
+
+    const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
+
+    // Forgets the namespaces too. The program never calls it; tests start from it.
+    void reset();
+
+private:
+    Params() = default;
+
+    std::string currentNamespace_;
+    std::map<std::string, ParamNamespace> namespaces_;
+};
+
+} // namespace democore

@@ -1,0 +1,214 @@
+// The music through a real OpenAL Soft device: its wave writer stands in for the sound card,
+// mixing in real time into a file the test then measures.
+#include "AudioFixtures.h"
+
+#include "audio/Sound.h"
+#include "audio/SoundStream.h"
+#include "core/DemoTimer.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+using democore::Sound;
+using democore::SoundStream;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string waveFile = (std::filesystem::current_path() / "playback_output.wav").string();
+const bool configured = (audiotest::configureOpenAL(waveFile), true);
+
+int msSince(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// First channel of a recorded wave file.
+std::vector<float> readLeft(const std::string& path, int& rate)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> all(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, all.data(), info.frames);
+    sf_close(file);
+    rate = info.samplerate;
+    std::vector<float> left(static_cast<size_t>(info.frames));
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = all[i * static_cast<size_t>(info.channels)];
+    return left;
+}
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sound = Sound::create();
+        ASSERT_TRUE(sound->init()) << "OpenAL Soft's wave writer did not open " << waveFile;
+        Sound::setEnabled(true);
+    }
+    // Safe to call twice: a test may close the device early to read the recording.
+    void TearDown() override
+    {
+        stream.release();
+        sound->shutdown();
+    }
+
+    // Writes a generated track and loads it.
+    void loadTone(const std::string& name, int ms, float frequency)
+    {
+        const int rate = 48000;
+        audiotest::writeFile(name, audiotest::encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, rate, 2,
+                                                     static_cast<long long>(rate) * ms / 1000,
+                                                     audiotest::sine(frequency, 0.5f, rate)));
+        ASSERT_TRUE(stream.load(name));
+        ASSERT_EQ(stream.getLength(), ms);
+        democore::setStreamVolume(&stream, 1.0f);
+    }
+
+    std::unique_ptr<Sound> sound;
+    SoundStream stream;
+};
+
+} // namespace
+
+TEST_F(Playback, MusicIsAudibleAndMuteGivesSilence)
+{
+    loadTone("playback_audible.ogg", 3000, 440.0f);
+    EXPECT_EQ(stream.getPosition(), 0);
+    std::this_thread::sleep_for(200ms);
+    stream.play();
+    std::this_thread::sleep_for(700ms);
+    democore::setStreamVolume(&stream, 0.0f);
+    std::this_thread::sleep_for(600ms);
+    TearDown(); // closing the device finishes the file
+
+    int rate = 0;
+    const auto left = readLeft(waveFile, rate);
+    ASSERT_GT(rate, 0);
+    const size_t block = static_cast<size_t>(rate / 100); // 10 ms
+    std::vector<double> rms;
+    for (size_t start = 0; start + block <= left.size(); start += block) {
+        double sum = 0;
+        for (size_t i = start; i < start + block; ++i)
+            sum += double(left[i]) * left[i];
+        rms.push_back(std::sqrt(sum / block));
+    }
+    const auto loud = std::find_if(rms.begin(), rms.end(), [](double r) { return r > 0.1; });
+    ASSERT_NE(loud, rms.end()) << "the music never sounded";
+    const auto quiet = std::find_if(loud, rms.end(), [](double r) { return r < 1e-3; });
+    ASSERT_NE(quiet, rms.end()) << "mute never silenced the music";
+
+    EXPECT_GE(loud - rms.begin(), 10) << "music before play()";
+    const long toneMs = 10 * (quiet - loud);
+    EXPECT_GE(toneMs, 600);
+    EXPECT_LE(toneMs, 800);
+    ASSERT_GE(rms.end() - quiet, 40) << "recording ends too soon after mute";
+    EXPECT_LT(*std::max_element(quiet + 5, rms.end()), 1e-4) << "muted music still audible";
+
+    // It is the track that sounded: count the 440 Hz tone's rising zero crossings.
+    const size_t from = static_cast<size_t>(loud - rms.begin() + 5) * block;
+    const size_t to = static_cast<size_t>(quiet - rms.begin() - 5) * block;
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        crossings += left[i - 1] < 0.0f && left[i] >= 0.0f;
+    EXPECT_NEAR(crossings * double(rate) / double(to - from), 440.0, 10.0);
+}
+
+TEST_F(Playback, PositionFollowsTheTrackInRealTime)
+{
+    loadTone("playback_clock.ogg", 6000, 440.0f);
+    LogCapture log;
+    democore::DemoTimer timer;
+    stream.play();
+    timer.restart();
+    const auto start = std::chrono::steady_clock::now();
+
+    struct Sample {
+        int wall, position;
+    };
+    std::vector<Sample> samples;
+    size_t syncLinesAtWarmUp = 0;
+    const int warmUp = 250;
+    while (msSince(start) < 3250) {
+        const int position = stream.getPosition();
+        timer.tick(position, stream.getLength());
+        samples.push_back({msSince(start), position});
+        if (samples.back().wall < warmUp)
+            syncLinesAtWarmUp = log.messages().size();
+        std::this_thread::sleep_for(2ms);
+    }
+
+    const auto ref = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.wall >= warmUp; });
+    ASSERT_NE(ref, samples.end());
+    EXPECT_GT(ref->position, 0);
+    int worst = 0;
+    for (auto s = ref; s != samples.end(); ++s) {
+        const int drift = (s->position - ref->position) - (s->wall - ref->wall);
+        if (std::abs(drift) > std::abs(worst))
+            worst = drift;
+        if (s != samples.begin()) {
+            EXPECT_GE(s->position, (s - 1)->position) << "position went back at " << s->wall << " ms";
+        }
+    }
+    EXPECT_LE(std::abs(worst), 30) << "position drifted from real time by " << worst << " ms";
+    EXPECT_NEAR(samples.back().position, 3250, 100);
+    // The clock follows the music without being pulled back after the start.
+    const auto lines = log.messages();
+    EXPECT_EQ(lines.size(), syncLinesAtWarmUp) << (lines.empty() ? "" : lines.back());
+}
+
+TEST_F(Playback, SeekPauseTheEndAndTheReads)
+{
+    loadTone("playback_seek.ogg", 2000, 1500.0f);
+    EXPECT_EQ(stream.getPosition(), 0);
+    stream.play();
+    ASSERT_TRUE(stream.hasChannel());
+    std::this_thread::sleep_for(100ms);
+
+    stream.setPosition(1000);
+    EXPECT_NEAR(stream.getPosition(), 1000, 40);
+    stream.seekBy(-5000);
+    EXPECT_NEAR(stream.getPosition(), 0, 40);
+    stream.setPosition(1200);
+    const int before = stream.getPosition();
+    stream.seekBy(+5000);
+    EXPECT_NEAR(stream.getPosition(), before, 20) << "a target past the end must leave the track alone";
+
+    // What plays is a 1500 Hz tone of amplitude 0.5: bin 32 of 512 at 48 kHz.
+    std::vector<float> spectrum(512, -1.0f);
+    stream.getSpectrum(spectrum.data(), 512);
+    EXPECT_EQ(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin(), 32);
+    std::vector<float> wave(256, 2.0f);
+    stream.getWaveData(wave.data(), 256);
+    const auto [low, high] = std::minmax_element(wave.begin(), wave.end());
+    EXPECT_NEAR(*high, 0.5f, 0.05f);
+    EXPECT_NEAR(*low, -0.5f, 0.05f);
+
+    stream.pause();
+    const int paused = stream.getPosition();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(stream.getPosition(), paused);
+    stream.setPaused(false);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NEAR(stream.getPosition() - paused, 200, 40);
+
+    // Once the track has run out the position is its length; moving back plays it again.
+    stream.setPosition(1900);
+    std::this_thread::sleep_for(250ms);
+    EXPECT_EQ(stream.getPosition(), 2000);
+    stream.setPaused(false);
+    EXPECT_EQ(stream.getPosition(), 2000) << "resuming must not restart a finished track";
+    stream.setPosition(500);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NEAR(stream.getPosition(), 700, 40);
+}

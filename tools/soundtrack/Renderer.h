@@ -1,0 +1,25 @@
+// Plays a score into a stereo buffer: starts voices at their sample, mixes them in their
+// groups, applies the automation, the delay and reverb sends, and the master limiter.
+#pragma once
+
+#include "Score.h"
+
+#include <vector>
+
+namespace soundtrack {
+
+class Renderer {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr float kCeilingDb = -1.8f;
+
+    explicit Renderer(const Score& score);
+
+    // The first `frames` frames of the piece, interleaved left/right.
+    std::vector<float> render(long frames) const;
+
+private:
+    const Score& score;
+};
+
+} // namespace soundtrack
