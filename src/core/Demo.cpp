@@ -23,8 +23,10 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
         return;
     setup_ = *chosen;
     if (startup.openWindow) {
-        if (!system.openWindow(setup_))
+        if (!system.openWindow(setup_)) {
+            startupFailed_ = true;
             return;
+        }
     } else {
         system.setDialogSound(setup_.sound);
     }

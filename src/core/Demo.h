@@ -34,6 +34,8 @@ public:
     Demo& operator=(const Demo&) = delete;
 
     bool isReady() const { return ready_; }
+    // True when the window or GL start-up failed (a turned-away dialog is not a failure).
+    bool startupFailed() const { return startupFailed_; }
     const WindowSetup& setup() const { return setup_; }
 
     void addScene(const std::string& name, std::unique_ptr<Scene> scene);
@@ -63,6 +65,7 @@ private:
     std::vector<std::unique_ptr<TimelineEntry>> timeline_;
     WindowSetup setup_;
     bool ready_ = false;
+    bool startupFailed_ = false;
     std::string scriptPath_;
     bool running_ = false;
     bool markPending_ = false;

@@ -1,17 +1,37 @@
 #include "core/DemoStartup.h"
 
+#include "resources/ShaderManager.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptLoader.h"
+#include "window/SetupDialog.h"
+
 namespace democore {
 
-// Wired to the dialog, script loader and shader manager as those land.
 std::optional<WindowSetup> runSetupDialog()
 {
-    return WindowSetup{};
+    SetupDialog dialog;
+    if (!dialog.run())
+        return std::nullopt;
+    return WindowSetup{dialog.modeWidth(),     dialog.modeHeight(),    dialog.modeFrequency(),
+                       dialog.isFullscreen(),  dialog.isAlwaysOnTop(), dialog.isSoundOn()};
 }
 
-void loadScript(const std::string&) {}
+void loadScript(const std::string& path)
+{
+    ScriptLoader loader;
+    loader.loadScript(path);
+}
 
-void reloadShaders() {}
+void reloadShaders()
+{
+    auto& shaders = ShaderManager::instance();
+    shaders.releaseAll();
+    shaders.loadShaders();
+}
 
-void dumpScriptTo(const std::string&) {}
+void dumpScriptTo(const std::string& path)
+{
+    dumpScript(path);
+}
 
 } // namespace democore

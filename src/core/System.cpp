@@ -1,9 +1,17 @@
 #include "core/System.h"
 
+#include "audio/Sound.h"
+#include "audio/SoundStream.h"
 #include "core/Demo.h"
+#include "core/Log.h"
 #include "core/VirtualKeys.h"
+#include "window/DrawingScale.h"
+#include "window/GLWindow.h"
 
 #include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace democore {
 
@@ -13,10 +21,16 @@ System& System::instance()
     return system;
 }
 
-System::System() : view_(std::make_unique<GLView>()), timer_(std::make_unique<DemoTimer>()) {}
+System::System()
+    : window_(std::make_unique<GLWindow>()), view_(std::make_unique<GLView>()), timer_(std::make_unique<DemoTimer>())
+{
+}
+
+System::~System() = default;
 
 void System::init()
 {
+    window_ = std::make_unique<GLWindow>();
     view_ = std::make_unique<GLView>();
     timer_ = std::make_unique<DemoTimer>();
     loadTotal_ = loadDone_ = 0;
@@ -29,6 +43,240 @@ void System::init()
 void System::setSoundEnabled(bool on)
 {
     soundEnabled_ = on && dialogSound_;
+    if (soundSystem_)
+        setStreamVolume(music_.get(), 1.0f);
+}
+
+// --- window ---
+
+bool System::openWindow(const WindowSetup& setup)
+{
+    Log::line("sound loaded, creating window");
+    if (!window_->createWindow(setup.width, setup.height, 32, setup.fullscreen, setup.alwaysOnTop, 4,
+                               setup.frequency)) {
+        Log::line("ERROR! could not create window!\n");
+        Log::line("ERROR! could not create window!\n");
+        return false;
+    }
+    Log::line("window created, starting up openGL");
+    if (!view_->init(setup.width, setup.height)) {
+        Log::line("ERROR! could not initialize OpenGL!\n");
+        return false;
+    }
+    dialogSound_ = setup.sound;
+    Log::line("openGL started, starting up GLEW");
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+        Log::line("cannot initialize GLEW!");
+    // GLEW's start-up may leave a harmless error behind on some drivers.
+    glGetError();
+    DrawingScale::setFactors(1.4f, 1.6f);
+    return true;
+}
+
+void System::checkGLError(const char* label)
+{
+    const char* text = nullptr;
+    switch (glGetError()) {
+    case GL_INVALID_ENUM: text = " : GL_INVALID_ENUM"; break;
+    case GL_INVALID_VALUE: text = " : GL_INVALID_VALUE"; break;
+    case GL_INVALID_OPERATION: text = " : GL_INVALID_OPERATION"; break;
+    case GL_STACK_OVERFLOW: text = " : GL_STACK_OVERFLOW"; break;
+    case GL_STACK_UNDERFLOW: text = " : GL_STACK_UNDERFLOW"; break;
+    case GL_OUT_OF_MEMORY: text = " : GL_OUT_OF_MEMORY"; break;
+    default: return;
+    }
+    Log::write("OpenGL error! ", label, text);
+}
+
+void System::killWindow()
+{
+    window_->kill();
+}
+
+void System::swapBuffers()
+{
+    window_->swapBuffers();
+}
+
+void System::setWindowText(const std::string& text)
+{
+    window_->setText(text);
+}
+
+bool System::pollOneEvent()
+{
+    return window_->pollOneEvent();
+}
+
+bool System::keyDown(int vk) const
+{
+    return window_->keyDown(vk);
+}
+
+bool System::keyPressed(int vk) const
+{
+    return window_->keyPressed(vk);
+}
+
+// --- music ---
+
+bool System::loadSound(const std::string& path)
+{
+    audible_ = true;
+    soundSystem_ = Sound::create();
+    soundSystem_->init();
+    music_ = std::make_unique<SoundStream>();
+    music_->load(path);
+    Sound::setEnabled(isSoundEnabled());
+    setStreamVolume(music_.get(), 1.0f);
+    return true;
+}
+
+void System::setMusic(std::unique_ptr<SoundStream> music)
+{
+    music_ = std::move(music);
+}
+
+void System::playMusic()
+{
+    if (music_)
+        music_->play();
+}
+
+void System::pauseSound()
+{
+    if (music_)
+        music_->pause();
+}
+
+void System::releaseSound()
+{
+    if (music_) {
+        music_->pause();
+        music_->release();
+        music_.reset();
+    }
+    if (soundSystem_) {
+        soundSystem_->shutdown();
+        soundSystem_.reset();
+    }
+}
+
+// --- clock and developer controls ---
+
+void System::tick()
+{
+    const int audioLength = music_ ? music_->getLength() : 0;
+    const int audioPos = music_ ? music_->getPosition() : 0;
+    timer_->tick(audioPos, audioLength);
+
+    // Counted in demo time, so the rate holds still while paused.
+    const int now = getTime();
+    fpsElapsed_ += std::abs(now - fpsLastTime_);
+    fpsLastTime_ = now;
+    ++fpsFrames_;
+    if (fpsElapsed_ > 1000) {
+        fps_ = static_cast<float>(fpsFrames_) / static_cast<float>(fpsElapsed_) * 1000.0f;
+        fpsFrames_ = 0;
+        fpsElapsed_ = 0;
+    }
+}
+
+void System::handleKeys(Demo& demo)
+{
+    if (!developerMode_)
+        return;
+    const bool shift = keyDown(vk::Shift);
+    if (keyDown(vk::Left))
+        seek(shift ? -2 : -1000);
+    if (keyDown(vk::Right))
+        seek(shift ? 2 : 1000);
+    if (keyPressed(vk::J))
+        jumpToJumpTime();
+    if (keyPressed(vk::S))
+        toggleMute();
+    if (keyPressed(vk::Space))
+        demo.togglePause();
+}
+
+bool System::isRunning() const
+{
+    return !keyDown(vk::Escape) && getTime() < endTime_;
+}
+
+void System::seek(int deltaMs)
+{
+    if (music_)
+        music_->seekBy(deltaMs);
+    timer_->seekBy(deltaMs);
+}
+
+void System::jumpToJumpTime()
+{
+    if (music_)
+        music_->setPosition(jumpTime_);
+    timer_->set(jumpTime_);
+}
+
+void System::toggleMute()
+{
+    audible_ = !audible_;
+    setStreamVolume(music_.get(), audible_ ? 1.0f : 0.0f);
+}
+
+void System::setPaused(bool paused)
+{
+    if (music_)
+        music_->setPaused(paused);
+    timer_->setPaused(paused);
+}
+
+void System::setTickSource(DemoTimer::TickSource source)
+{
+    timer_ = std::make_unique<DemoTimer>(std::move(source));
+}
+
+// --- drawing ---
+
+void System::drawLoadingBar()
+{
+    if (loadTotal_ <= 0 || !window_->handle())
+        return;
+    const float r = static_cast<float>(loadDone_) / static_cast<float>(loadTotal_);
+    const float fadeIn = std::pow(r, 4.0f);
+    glClearColor(clearColor_.r * fadeIn, clearColor_.g * fadeIn, clearColor_.b * fadeIn, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    setOrtho(1024, 768);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const float a = 1.0f - std::pow(r, 9.0f);
+    glColor4f(0.4f, 0.4f, 0.4f, a);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(408, 378);
+    glVertex2f(616, 378);
+    glVertex2f(616, 390);
+    glVertex2f(408, 390);
+    glEnd();
+
+    const float x = 412.0f + std::trunc(200.0f * r);
+    glColor4f(1.0f, 1.0f, 1.0f, a);
+    glBegin(GL_QUADS);
+    glVertex2f(412, 382);
+    glVertex2f(x, 382);
+    glVertex2f(x, 386);
+    glVertex2f(412, 386);
+    glEnd();
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    restorePerspective();
+    glFlush();
+    swapBuffers();
 }
 
 void System::setOrtho(float width, float height)
@@ -44,6 +292,7 @@ void System::setOrthoWindow()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    // The view follows every resize of the window, so its size is the client size.
     glOrtho(0.0, view_->width(), view_->height(), 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -53,39 +302,5 @@ void System::restorePerspective()
 {
     view_->applyPerspective();
 }
-
-void System::setTickSource(DemoTimer::TickSource source)
-{
-    timer_ = std::make_unique<DemoTimer>(std::move(source));
-}
-
-} // namespace democore
-
-namespace democore {
-
-// Platform parts: wired to the window and sound layers as those land.
-bool System::openWindow(const WindowSetup& setup)
-{
-    dialogSound_ = setup.sound;
-    return true;
-}
-void System::checkGLError(const char*) {}
-void System::killWindow() {}
-void System::swapBuffers() {}
-void System::setWindowText(const std::string&) {}
-bool System::keyDown(int) const { return false; }
-bool System::keyPressed(int) const { return false; }
-bool System::loadSound(const std::string&) { audible_ = true; return true; }
-void System::playMusic() {}
-void System::pauseSound() {}
-void System::releaseSound() {}
-void System::tick() {}
-void System::handleKeys(Demo&) {}
-bool System::isRunning() const { return !keyDown(vk::Escape) && getTime() < endTime_; }
-void System::seek(int deltaMs) { timer_->seekBy(deltaMs); }
-void System::jumpToJumpTime() { timer_->set(jumpTime_); }
-void System::toggleMute() { audible_ = !audible_; }
-void System::setPaused(bool paused) { timer_->setPaused(paused); }
-void System::drawLoadingBar() {}
 
 } // namespace democore

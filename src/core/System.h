@@ -1,10 +1,12 @@
-// System: the process-wide context. It holds the demo clock, the configuration the script's
-// config block sets, the developer flag, the loading-bar and frame-rate counters, and (once the
-// platform layer is up) the window, view and music.
+// System: the process-wide context. It owns the window, the GL view, the demo clock and the
+// music, holds the configuration the script's config block sets, the developer flag and the
+// loading-bar and frame-rate counters, and offers the per-frame clock advance, the developer
+// keys, the projection helpers and the loading bar.
 #pragma once
 
 #include "core/DemoTimer.h"
 #include "core/WindowSetup.h"
+#include "render/Color3.h"
 #include "window/GLView.h"
 
 #include <memory>
@@ -13,12 +15,15 @@
 namespace democore {
 
 class Demo;
+class GLWindow;
+class Sound;
+class SoundStream;
 
 class System {
 public:
     static System& instance();
 
-    // Fresh clock and counters, audible, end time 1000 ms.
+    // Fresh window object (no window yet), view and clock; counters zeroed; audible; end 1000 ms.
     void init();
 
     // Configuration set by the script loader.
@@ -35,30 +40,26 @@ public:
     void setDialogSound(bool on) { dialogSound_ = on; }
     bool isAudible() const { return audible_; }
 
-    // Loading-bar counters.
-    void addLoadTotal(int n) { loadTotal_ += n; }
-    void addLoadDone(int n) { loadDone_ += n; }
-    int loadTotal() const { return loadTotal_; }
-    int loadDone() const { return loadDone_; }
-
-    // The demo clock.
-    int getTime() const { return timer_->time(); }
-    float getFps() const { return fps_; }
-    DemoTimer& timer() { return *timer_; }
     // Window and GL start-up; failures are logged and shown, and answer false.
     bool openWindow(const WindowSetup& setup);
     void checkGLError(const char* label);
     void killWindow();
     void swapBuffers();
     void setWindowText(const std::string& text);
+    // Handles at most one pending window event; false when it was the quit request.
+    bool pollOneEvent();
     bool keyDown(int vk) const;
     bool keyPressed(int vk) const;
+    GLWindow& window() { return *window_; }
 
     // Music.
     bool loadSound(const std::string& path);
     void playMusic();
     void pauseSound();
     void releaseSound();
+    SoundStream* music() { return music_.get(); }
+    // Puts a track in place of the loaded one (tests use a fake).
+    void setMusic(std::unique_ptr<SoundStream> music);
 
     // Per frame: clock with resynchronisation to the music, frame-rate count.
     void tick();
@@ -71,7 +72,20 @@ public:
     void jumpToJumpTime();
     void toggleMute();
     void setPaused(bool paused);
+
+    // Loading bar.
+    void addLoadTotal(int n) { loadTotal_ += n; }
+    void addLoadDone(int n) { loadDone_ += n; }
+    int loadTotal() const { return loadTotal_; }
+    int loadDone() const { return loadDone_; }
     void drawLoadingBar();
+
+    // The demo clock.
+    int getTime() const { return timer_->time(); }
+    float getFps() const { return fps_; }
+    DemoTimer& timer() { return *timer_; }
+    // Replaces the clock's tick source (tests and the capture tool drive the clock by hand).
+    void setTickSource(DemoTimer::TickSource source);
 
     // Projection helpers for 2D passes; restorePerspective goes back to the view's 3D projection.
     void setOrtho(float width, float height);
@@ -80,11 +94,12 @@ public:
     float aspectRatio() const { return view_->aspectRatio(); }
     GLView& view() { return *view_; }
 
-    // Replaces the clock's tick source (tests drive the clock by hand).
-    void setTickSource(DemoTimer::TickSource source);
+    // The colour every frame is cleared to (black; the loading bar fades in from it).
+    const demomath::Color3& clearColor() const { return clearColor_; }
 
 private:
     System();
+    ~System();
 
     bool developerMode_ = true;
     int loadTotal_ = 0;
@@ -93,14 +108,18 @@ private:
     int fpsLastTime_ = 0;
     int fpsElapsed_ = 0;
     float fps_ = 0.0f;
+    std::unique_ptr<GLWindow> window_;
+    std::unique_ptr<GLView> view_;
     int endTime_ = 1000;
     int jumpTime_ = 0;
+    std::unique_ptr<Sound> soundSystem_;
+    std::unique_ptr<SoundStream> music_;
     std::string song_;
     bool soundEnabled_ = true;
     bool dialogSound_ = true;
     bool audible_ = true;
-    std::unique_ptr<GLView> view_;
     std::unique_ptr<DemoTimer> timer_;
+    demomath::Color3 clearColor_{0.0f, 0.0f, 0.0f};
 };
 
 } // namespace democore

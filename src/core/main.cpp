@@ -1,8 +1,13 @@
-// Sorrelvane entry point: brings the demo up, runs the frame loop, tears it down.
-#include "core/System.h"
+// Sorrelvane entry point: the setup dialog, then the demo until its end time, Escape or a close.
+#include "core/Application.h"
 
 int main()
 {
-    democore::System::instance().init();
+    democore::Application app;
+    if (!app.isReady())
+        return app.exitStatus();
+    app.loadAndStart();
+    while (app.runFrame()) {
+    }
     return 0;
 }

@@ -102,8 +102,9 @@ TEST_F(GLWindowTest, MultisampleFallsBackToTwoThenNone)
             GTEST_SKIP() << "no multisample extension: always the plain format";
         EXPECT_EQ(probed.samples(), c.expected);
         EXPECT_EQ(glInt(GL_SAMPLE_BUFFERS), c.expected > 0 ? 1 : 0) << "expected " << c.expected;
-        if (c.expected > 0)
+        if (c.expected > 0) {
             EXPECT_GE(glInt(GL_SAMPLES), c.expected);
+        }
         probed.kill();
     }
     EXPECT_TRUE(messages.empty());

@@ -89,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(
         // Down in the closed list picks the next entry... the list pops up on some themes, so
         // choose with the list open: Alt+Down opens it, Up and Enter choose 1024x768, Enter accepts.
         KeysCase{"ChoosingAnotherMode", "alt+Down Up Return Return", 1 | 2 | 4 | (0 << 4)}),
-    [](const testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeysCase>& param) { return param.param.name; });

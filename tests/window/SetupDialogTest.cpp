@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1024, 768, 32, 60}, {1024, 768, 32, 85}, {1280, 1024, 32, 60}}, 1},
         DefaultCase{"NoDesktopModeFirstEntry", false, {{1024, 768, 32, 60}, {1600, 1200, 32, 60}}, 0},
         DefaultCase{"No1024x768FirstEntry", true, {{1280, 1024, 32, 60}, {1600, 1200, 32, 60}}, 0}),
-    [](const testing::TestParamInfo<DefaultCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DefaultCase>& param) { return param.param.name; });
 
 TEST(SetupDialogStart, OutsideDeveloperModeFullscreenLocksAlwaysOnTop)
 {

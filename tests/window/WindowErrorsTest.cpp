@@ -54,4 +54,4 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ErrorCase{"NoWindowSystem", "no-such-driver",
                               "GLWindow::createWindow(): DemoGL luokan rekisteröinti epäonnistui!\n"},
                     ErrorCase{"NoOpenGL", "dummy", "GLWindow::createWindow(): ei voinut luoda FSAA dummy ikkunaa!\n"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ErrorCase>& param) { return param.param.name; });

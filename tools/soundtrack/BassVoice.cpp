@@ -19,7 +19,7 @@ BassVoice::BassVoice(const NoteEvent& event, float rate)
       harmonicLevel(isSub(event) ? 0.12f : 0.0f),
       baseCutoff(isSub(event) ? 300.0f : 160.0f),
       cutoffRange(isSub(event) ? 0.0f : 900.0f * event.velocity),
-      gain((isSub(event) ? 0.42f : 0.38f) * event.velocity) {
+      gain((isSub(event) ? 0.3f : 0.38f) * event.velocity) {
     saw.setIncrement(increment);
     filter.setup(baseCutoff + cutoffRange, 0.8f, rate);
 }

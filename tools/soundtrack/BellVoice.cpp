@@ -52,7 +52,7 @@ BellVoice::BellVoice(const NoteEvent& event, float rate) : Voice(event, rate), e
         incrementB = hz * std::exp2(7.0f / 1200.0f) / rate;
         vibratoDepth = std::exp2(0.12f / 12.0f) - 1.0f;
         vibratoIncrement = 5.2f / rate;
-        gain = 0.12f;
+        gain = 0.17f;
         break;
     }
     incrementA = hz / rate;

@@ -160,7 +160,7 @@ void Composition::title() {
     pads(Instrument::Pad, spans, 0.9f, false);
     note(Instrument::AirPad, 2, 28, static_cast<float>(parseNote("A4")), 0.5f, -0.4f);
     note(Instrument::AirPad, 10, 20, static_cast<float>(parseNote("D5")), 0.4f, 0.4f);
-    for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.55f);
+    for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.45f);
 
     melody(Instrument::Bell, 6, "F#5/1.5 A5/0.5 E5/2 r/2 D5/1 E5/1 C#5/2 r/2", 0.55f, 0.2f);
     melody(Instrument::Glass, 20, "A5/1 D6/1 E6/2 F#6/2 E6/1 C#6/1", 0.35f, -0.3f);
@@ -316,7 +316,7 @@ void Composition::zived() {
         std::vector<Span> spans = flowers;
         for (Span& s : spans) s.beat += start - 152;
         pads(Instrument::AirPad, spans, 0.85f, false);
-        for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.35f);
+        for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.25f);
         for (std::size_t i = 0; i < spans.size(); ++i)
             arpeggio(Instrument::Bell, spans[i].beat, 4, flowerArps[i], rise, arpStep, arpVelocity, 0.8f, arpStep * 2);
         std::vector<double> accents;
@@ -408,17 +408,17 @@ void Composition::yore() {
 
     // Moon.
     auto moon = [&](const std::vector<Span>& spans, int octave) {
-        pads(Instrument::DarkPad, spans, 1.0f, false);
-        for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.6f);
+        pads(Instrument::DarkPad, spans, 0.8f, false);
+        for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.5f);
         if (octave > 0)
             for (const Span& s : spans) note(Instrument::AirPad, s.beat, s.beats, static_cast<float>(s.bass + 36), 0.35f, 0.5f);
     };
     moon(moon1, 0);
     moon(moon2, 1);
     melody(Instrument::Bell, 270,
-           "F#5/2 D5/1 E5/1 B4/4 r/2 A5/2 F#5/1 G5/1 D5/2 r/2 G5/2 F#5/1 E5/1 B4/2 r/2 C#5/2 A#4/2 F#4/4", 0.6f, -0.15f);
+           "F#5/2 D5/1 E5/1 B4/4 r/2 A5/2 F#5/1 G5/1 D5/2 r/2 G5/2 F#5/1 E5/1 B4/2 r/2 C#5/2 A#4/2 F#4/4", 0.75f, -0.15f);
     melody(Instrument::Bell, 330, "B5/2 F#5/1 A5/1 D6/4 r/2 D6/2 B5/1 A5/1 F#5/2 r/2 G5/2 A5/1 B5/1 E5/2 C#6/1 A#5/1",
-           0.55f, 0.15f);
+           0.7f, 0.15f);
     melody(Instrument::Glass, 330, "r/4 D5/2 C#5/2 r/4 B4/2 A4/2 r/4 G4/2 F#4/2 r/4 E4/4", 0.3f, -0.5f);
 
     // Stars: quiet glass notes from the B minor pentatonic, scattered high and wide.
@@ -434,9 +434,9 @@ void Composition::yore() {
 
     // Shore.
     auto shore = [&](const std::vector<Span>& spans, float surfLevel) {
-        pads(Instrument::Pad, spans, 0.75f, false);
+        pads(Instrument::Pad, spans, 0.9f, false);
         const std::vector<BassStep> rock{{0, 1.4, 0, 1.0f}, {1.5, 1.4, 0, 0.6f}, {3, 0.9, 7, 0.55f}};
-        bassline(Instrument::Bass, spans, rock, 0.5f);
+        bassline(Instrument::Bass, spans, rock, 0.6f);
         // Three notes per bar on the 3+3+2 eighths: the rocking of a boat.
         constexpr double offsets[3] = {0.0, 1.5, 3.0};
         for (const Span& s : spans) {
@@ -444,7 +444,7 @@ void Composition::yore() {
             for (double bar = s.beat; bar < s.beat + s.beats - 1e-9; bar += 4.0)
                 for (std::size_t k = 0; k < 3; ++k)
                     note(Instrument::Pluck, bar + offsets[k], 1.2, static_cast<float>(parseNote(list[k]) + 12),
-                         humanize(0.45f), k == 1 ? 0.4f : -0.3f);
+                         humanize(0.6f), k == 1 ? 0.4f : -0.3f);
         }
         const double start = spans.front().beat;
         const double end = spans.back().beat + spans.back().beats;
@@ -462,7 +462,7 @@ void Composition::yore() {
     // Coda under the credits: home to D, the title's motif once more, fading out by 199 s.
     chord(Instrument::Pad, 384, 10, "D3 A3 C#4 E4 F#4", 0.8f);
     note(Instrument::AirPad, 384, 10, static_cast<float>(parseNote("A5")), 0.35f, -0.4f);
-    note(Instrument::SubBass, 384, 10, 38, 0.55f);
+    note(Instrument::SubBass, 384, 10, 38, 0.45f);
     melody(Instrument::Bell, 384, "F#5/1.5 A5/0.5 E5/2 r/2 D5/6", 0.5f, 0.2f);
     note(Instrument::Glass, 392, 2, static_cast<float>(parseNote("D6")), 0.3f, -0.3f);
     note(Instrument::Crash, 384, 2, 60, 0.35f);

@@ -12,7 +12,7 @@ KickVoice::KickVoice(const NoteEvent& event, float rate)
       ampCoef(std::exp(-1.0f / (0.20f * rate))),
       clickCoef(std::exp(-1.0f / (0.0025f * rate))),
       baseHz(midiToHz(event.pitch)),
-      gain(0.75f * event.velocity),
+      gain(0.5f * event.velocity),
       maxAge(std::lround(1.4f * rate)) {}
 
 void KickVoice::process(float& left, float& right) {

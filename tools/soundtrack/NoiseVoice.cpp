@@ -100,7 +100,7 @@ void NoiseVoice::updateSweep() {
         break;
     default: {
         const float s = shape();
-        const float hz = 280.0f + 2400.0f * s * std::sqrt(s);
+        const float hz = 250.0f + 1800.0f * s * std::sqrt(s);
         filterLeft.setup(hz, 0.6f, sampleRate);
         filterRight.setup(hz * 0.93f, 0.6f, sampleRate);
         break;
@@ -145,7 +145,7 @@ void NoiseVoice::process(float& left, float& right) {
             r = filterRight.highpass(nr) * s;
         } else {
             // Surf: the body of the wave plus a little foam hiss at its crest.
-            const float foam = s * s * s * 0.25f;
+            const float foam = s * s * s * 0.1f;
             l = filterLeft.lowpass(nl) * s + extraLeft.highpass(nl) * foam;
             r = filterRight.lowpass(nr) * s + extraRight.highpass(nr) * foam;
         }
