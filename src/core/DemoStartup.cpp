@@ -5,6 +5,8 @@
 #include "script/ScriptLoader.h"
 #include "window/SetupDialog.h"
 
+#include <GL/glew.h>
+
 namespace democore {
 
 std::optional<WindowSetup> runSetupDialog()
@@ -24,6 +26,9 @@ void loadScript(const std::string& path)
 
 void reloadShaders()
 {
+    // Without a GL context (headless tools and tests) there are no programs to reload.
+    if (!glUseProgramObjectARB)
+        return;
     auto& shaders = ShaderManager::instance();
     shaders.releaseAll();
     shaders.loadShaders();

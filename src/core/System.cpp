@@ -43,8 +43,8 @@ void System::init()
 void System::setSoundEnabled(bool on)
 {
     soundEnabled_ = on && dialogSound_;
-    if (soundSystem_)
-        setStreamVolume(music_.get(), 1.0f);
+    // Before the music is loaded there is no stream, and setting its volume does nothing.
+    setStreamVolume(music_.get(), 1.0f);
 }
 
 // --- window ---

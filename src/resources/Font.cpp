@@ -37,9 +37,8 @@ Glyph* Font::glyph(int id)
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-int Font::advance(const std::string& text, std::size_t i) const
+int Font::advance(const Glyph* g, const std::string& text, std::size_t i) const
 {
-    const Glyph* g = glyph(characterCode(text[i]));
     if (!g)
         return 0;
     int k = 0;
@@ -55,7 +54,7 @@ float Font::getTextWidth(const std::string& text) const
 {
     int total = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        total += advance(text, i);
+        total += advance(glyph(characterCode(text[i])), text, i);
     return scale_ * static_cast<float>(total);
 }
 
@@ -97,7 +96,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         glVertex2f(right, bottom);
         glTexCoord2f(g->texLeft, g->texBottom);
         glVertex2f(left, bottom);
-        x += static_cast<float>(advance(text, i)) * s;
+        x += static_cast<float>(advance(g, text, i)) * s;
     }
     glEnd();
     glDepthMask(GL_TRUE);

@@ -60,8 +60,9 @@ public:
     const std::map<int, Glyph>& glyphs() const { return glyphs_; }
 
 private:
-    // The pen advance of text[i] in font units (kerning with the next character included).
-    int advance(const std::string& text, std::size_t i) const;
+    // The pen advance of text[i], whose glyph is g (null: none), in font units, kerning with the
+    // next character included.
+    int advance(const Glyph* g, const std::string& text, std::size_t i) const;
 
     int lineHeight_ = 0;
     float scale_ = 1.0f;

@@ -381,8 +381,11 @@ void GLWindow::swapBuffers()
 bool GLWindow::pollOneEvent()
 {
     pressed_.fill(false);
+    // Pump and take one event directly: SDL_PollEvent would now and then answer "none" at its
+    // poll sentinel although events are waiting.
+    SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 1)
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         return handleEvent(translate(event));
     // Like a posted quit message, the quit request is taken once the queue is empty.
     if (quitPosted_) {

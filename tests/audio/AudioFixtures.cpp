@@ -107,6 +107,7 @@ void configureOpenAL(const std::string& waveFile)
         << "frequency = 48000\n"
         << "period_size = 256\n"
         << "periods = 4\n"
+        << "rt-prio = 1\n"
         << "[wave]\n"
         << "file = " << waveFile << "\n";
     out.close();

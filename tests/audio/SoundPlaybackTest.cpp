@@ -16,13 +16,17 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 using democore::Sound;
 using democore::SoundStream;
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string waveFile = (std::filesystem::current_path() / "playback_output.wav").string();
+// One recording per process, so test processes running side by side do not share a file.
+const std::string waveFile =
+    (std::filesystem::current_path() / ("playback_output_" + std::to_string(getpid()) + ".wav")).string();
 const bool configured = (audiotest::configureOpenAL(waveFile), true);
 
 int msSince(std::chrono::steady_clock::time_point start)
@@ -50,6 +54,8 @@ std::vector<float> readLeft(const std::string& path, int& rate)
 
 class Playback : public ::testing::Test {
 protected:
+    ~Playback() override { std::filesystem::remove(waveFile); }
+
     void SetUp() override
     {
         sound = Sound::create();
@@ -139,28 +145,34 @@ TEST_F(Playback, PositionFollowsTheTrackInRealTime)
     std::vector<Sample> samples;
     size_t syncLinesAtWarmUp = 0;
     const int warmUp = 250;
-    while (msSince(start) < 3250) {
+    for (int wall = 0; wall < 3250; wall = msSince(start)) {
+        const int before = msSince(start);
         const int position = stream.getPosition();
+        const int after = msSince(start);
         timer.tick(position, stream.getLength());
-        samples.push_back({msSince(start), position});
-        if (samples.back().wall < warmUp)
+        if (after < warmUp)
             syncLinesAtWarmUp = log.messages().size();
+        // A read the scheduler interrupted cannot be paired with a wall time.
+        if (after >= warmUp && after - before <= 1)
+            samples.push_back({after, position});
         std::this_thread::sleep_for(2ms);
     }
+    ASSERT_GT(samples.size(), 100u);
 
-    const auto ref = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.wall >= warmUp; });
-    ASSERT_NE(ref, samples.end());
-    EXPECT_GT(ref->position, 0);
-    int worst = 0;
-    for (auto s = ref; s != samples.end(); ++s) {
-        const int drift = (s->position - ref->position) - (s->wall - ref->wall);
-        if (std::abs(drift) > std::abs(worst))
-            worst = drift;
-        if (s != samples.begin()) {
-            EXPECT_GE(s->position, (s - 1)->position) << "position went back at " << s->wall << " ms";
+    // Position minus wall time stays put (the output latency) while the track plays in real time.
+    std::vector<int> drift;
+    for (const auto& s : samples)
+        drift.push_back(s.position - s.wall);
+    std::vector<int> sorted = drift;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    EXPECT_LE(std::abs(median), 60) << "position runs " << -median << " ms behind the wall clock";
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_LE(std::abs(drift[i] - median), 30) << "at " << samples[i].wall << " ms the position was " << samples[i].position;
+        if (i > 0) {
+            EXPECT_GE(samples[i].position, samples[i - 1].position) << "position went back at " << samples[i].wall << " ms";
         }
     }
-    EXPECT_LE(std::abs(worst), 30) << "position drifted from real time by " << worst << " ms";
     EXPECT_NEAR(samples.back().position, 3250, 100);
     // The clock follows the music without being pulled back after the start.
     const auto lines = log.messages();

@@ -3,6 +3,7 @@
 #include "core/DebugOverlay.h"
 #include "core/System.h"
 #include "resources/FontManager.h"
+#include "resources/ImageDecoder.h"
 #include "resources/TextureManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -226,7 +229,7 @@ TEST_F(FontDrawTest, MissingTextureIsLoggedAndDrawingGoesOn)
     REQUIRE_GL(ctx);
     FontManager::instance().addFont("bare", fixtures + "/simple.fnt", "nothere.png");
     LogCapture log;
-    const auto boxes = captureQuads([] { FontManager::instance().getFont("bare")->drawText(0.0f, 0.0f, "AV", 1.0f, 0); });
+    const auto boxes = captureQuads([] { FontManager::instance().getFont("bare")->drawText(20.0f, 30.0f, "AV", 1.0f, 0); });
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(log.contains("trying to bind texture nothere.png that does not exist!"));
 }
@@ -280,4 +283,60 @@ TEST_F(FontDrawTest, DebugOverlayWithoutItsFont)
     EXPECT_TRUE(log.contains("Cannot find font debugfont!"));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     overlay.clear();
+}
+
+// The demo's own fonts, when the data set has them: every line parses and text lands on screen.
+TEST(FontSmokeTest, DemoFontsDrawText)
+{
+    GLTestContext ctx(512, 160);
+    REQUIRE_GL(ctx);
+    const std::string root = std::string(SOURCE_ROOT) + "/data/";
+    struct DemoFont {
+        const char* name;
+        const char* descriptor;
+        const char* page;
+    };
+    const DemoFont fonts[] = {{"debugfont", "fonts/testi.fnt", "testi_0.png"}, {"script", "fonts/script.fnt", "script_0.png"}};
+    TextureManager& textures = TextureManager::instance();
+    textures.clear();
+    FontManager::instance().clear();
+    for (const DemoFont& f : fonts) {
+        auto image = democore::loadImageRGBA(root + "graphics/" + f.page);
+        if (!image || !std::filesystem::exists(root + f.descriptor))
+            GTEST_SKIP() << "demo font " << f.name << " not in the data set";
+        textures.addImage(f.page, std::move(*image));
+        LogCapture log;
+        FontManager::instance().addFont(f.name, root + f.descriptor, f.page);
+        for (const auto& line : log.messages())
+            EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    }
+    textures.uploadTextures();
+
+    glViewport(0, 0, 512, 160);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    Font* debug = FontManager::instance().getFont("debugfont");
+    Font* script = FontManager::instance().getFont("script");
+    ASSERT_NE(debug, nullptr);
+    ASSERT_NE(script, nullptr);
+    EXPECT_GT(debug->getTextWidth("Sorrelvane"), 0.0f);
+    debug->drawText(10.0f, 10.0f, "Sorrelvane: AV Wa To 0123", 1.0f, 0);
+    script->drawText(256.0f, 150.0f, "kesä, yö ja ÄÖ", 1.0f, 0x20 | 0x10);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    std::vector<unsigned char> pixels(512 * 160 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 512, 160, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (const unsigned char p : pixels)
+        lit += p > 128 ? 1 : 0;
+    EXPECT_GT(lit, 1000);
+    // Kept for a look: the text should read upright, left to right.
+    std::ofstream out("font_smoke.ppm", std::ios::binary);
+    out << "P6 512 160 255\n";
+    for (int row = 159; row >= 0; --row)
+        out.write(reinterpret_cast<const char*>(pixels.data() + row * 512 * 3), 512 * 3);
 }

@@ -1,12 +1,13 @@
 // Bass voice; a soft tanh keeps the saw layer round even on accented notes.
 #include "BassVoice.h"
 
+#include "Sine.h"
+
 #include <cmath>
 
 namespace soundtrack {
 
 namespace {
-constexpr float kTwoPi = 6.28318531f;
 bool isSub(const NoteEvent& e) { return e.instrument == Instrument::SubBass; }
 } // namespace
 
@@ -28,9 +29,8 @@ void BassVoice::process(float& left, float& right) {
     const float fe = filterEnv.next();
     if (sawLevel > 0.0f && (age & 15) == 0) filter.setup(baseCutoff + cutoffRange * fe, 0.8f, sampleRate);
 
-    const float angle = phase * kTwoPi;
-    float x = std::sin(angle);
-    if (harmonicLevel > 0.0f) x += harmonicLevel * std::sin(2.0f * angle);
+    float x = Sine::ofPhase(phase);
+    if (harmonicLevel > 0.0f) x += harmonicLevel * Sine::ofPhase(2.0f * phase);
     phase += increment;
     if (phase >= 1.0f) phase -= 1.0f;
     if (sawLevel > 0.0f) x += filter.lowpass(saw.next() * sawLevel);

@@ -2,6 +2,8 @@
 // 1 a saw-like lead whose brightness follows the modulation index.
 #include "BellVoice.h"
 
+#include "Sine.h"
+
 #include <cmath>
 
 namespace soundtrack {
@@ -67,13 +69,14 @@ void BellVoice::process(float& left, float& right) {
     if (vibratoDepth > 0.0f) {
         // Vibrato fades in over the first half second, as a player would add it.
         const float fade = std::fmin(static_cast<float>(age) / (0.5f * sampleRate), 1.0f);
-        vibrato += vibratoDepth * fade * std::sin(vibratoPhase * kTwoPi);
+        vibrato += vibratoDepth * fade * Sine::ofPhase(vibratoPhase);
         vibratoPhase = wrap(vibratoPhase + vibratoIncrement);
     }
-    const float mod = std::sin(modulator * kTwoPi) * (indexFloor + index);
+    // Modulation depth in cycles (the index is in radians).
+    const float mod = Sine::ofPhase(modulator) * (indexFloor + index) * (1.0f / kTwoPi);
     index *= indexDecay;
-    const float a = std::sin(carrierA * kTwoPi + mod);
-    const float b = std::sin(carrierB * kTwoPi + mod * 0.5f) * levelB;
+    const float a = Sine::ofPhase(carrierA + mod);
+    const float b = Sine::ofPhase(carrierB + mod * 0.5f) * levelB;
     carrierA = wrap(carrierA + incrementA * vibrato);
     carrierB = wrap(carrierB + incrementB * vibrato);
     modulator = wrap(modulator + modIncrement * vibrato);

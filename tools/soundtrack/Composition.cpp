@@ -315,7 +315,7 @@ void Composition::zived() {
     auto flowerPhase = [&](double start, const std::string& tune, float arpVelocity, double arpStep) {
         std::vector<Span> spans = flowers;
         for (Span& s : spans) s.beat += start - 152;
-        pads(Instrument::AirPad, spans, 0.85f, false);
+        pads(Instrument::AirPad, spans, 1.0f, false);
         for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.25f);
         for (std::size_t i = 0; i < spans.size(); ++i)
             arpeggio(Instrument::Bell, spans[i].beat, 4, flowerArps[i], rise, arpStep, arpVelocity, 0.8f, arpStep * 2);
@@ -408,7 +408,7 @@ void Composition::yore() {
 
     // Moon.
     auto moon = [&](const std::vector<Span>& spans, int octave) {
-        pads(Instrument::DarkPad, spans, 0.8f, false);
+        pads(Instrument::DarkPad, spans, 0.65f, false);
         for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.5f);
         if (octave > 0)
             for (const Span& s : spans) note(Instrument::AirPad, s.beat, s.beats, static_cast<float>(s.bass + 36), 0.35f, 0.5f);
@@ -501,8 +501,8 @@ void Composition::mix() {
     leadCut.add(at(150), 4000);
     leadCut.add(at(150), 12000);
 
-    auto& drumsGain = piece.lane(Lane::DrumsGain);
-    drumsGain.add(at(0), 1.0f);
+    // Soft percussion: the beat sits under the melody.
+    piece.lane(Lane::DrumsGain).add(0, 0.65f);
 
     auto& duck = piece.lane(Lane::Duck);
     duck.add(at(30), 0.25f);

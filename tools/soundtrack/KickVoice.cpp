@@ -1,6 +1,8 @@
 // Kick voice. The pitch parameter of the note sets the resting frequency (MIDI 31 = 49 Hz).
 #include "KickVoice.h"
 
+#include "Sine.h"
+
 #include <cmath>
 
 namespace soundtrack {
@@ -22,7 +24,7 @@ void KickVoice::process(float& left, float& right) {
     if (phase >= 1.0f) phase -= 1.0f;
     // A 1.5 ms fade-in keeps the start from clicking harder than intended.
     const float attack = std::fmin(static_cast<float>(age) / (0.0015f * sampleRate), 1.0f);
-    float y = std::sin(phase * 6.28318531f) * amp * attack;
+    float y = Sine::ofPhase(phase) * amp * attack;
     amp *= ampCoef;
     clickLp += 0.3f * (noise.bipolar() - clickLp);
     y += clickLp * click * 0.35f;

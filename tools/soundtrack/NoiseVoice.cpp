@@ -3,6 +3,8 @@
 #include "NoiseVoice.h"
 
 #include <algorithm>
+#include "Sine.h"
+
 #include <cmath>
 
 namespace soundtrack {
@@ -122,7 +124,7 @@ void NoiseVoice::process(float& left, float& right) {
     case Instrument::Snare: {
         const float n = noiseLeft.bipolar();
         l = r = (filterLeft.bandpass(n) + 0.35f * extraLeft.highpass(n)) * decay +
-                std::sin(tonePhase * 6.28318531f) * tone;
+                Sine::ofPhase(tonePhase) * tone;
         tonePhase += 190.0f / sampleRate;
         if (tonePhase >= 1.0f) tonePhase -= 1.0f;
         tone *= toneCoef;

@@ -2,13 +2,13 @@
 // and tan() per sample would dominate the render time.
 #include "PadVoice.h"
 
+#include "Sine.h"
+
 #include <cmath>
 
 namespace soundtrack {
 
 namespace {
-constexpr float kTwoPi = 6.28318531f;
-
 Envelope envelopeFor(Instrument instrument, float rate) {
     switch (instrument) {
     case Instrument::AirPad: return Envelope(1.2f, 4.0f, 0.8f, 2.6f, rate);
@@ -56,7 +56,7 @@ PadVoice::PadVoice(const NoteEvent& event, float rate)
 }
 
 void PadVoice::updateFilters() {
-    const float lfo = std::sin(lfoPhase * kTwoPi);
+    const float lfo = Sine::ofPhase(lfoPhase);
     const float c = cutoff * (0.55f + 0.45f * env.level()) * (1.0f + 0.18f * lfo);
     lowLeft.setup(c, 0.9f, sampleRate);
     lowRight.setup(c * 1.04f, 0.9f, sampleRate);
@@ -75,7 +75,7 @@ void PadVoice::process(float& left, float& right) {
     float r = s1 + 0.65f * s3 + 0.35f * s2;
 
     if (sineLevel > 0.0f) {
-        const float sine = std::sin(sinePhase * kTwoPi) * sineLevel;
+        const float sine = Sine::ofPhase(sinePhase) * sineLevel;
         sinePhase += sineIncrement;
         if (sinePhase >= 1.0f) sinePhase -= 1.0f;
         l += sine;

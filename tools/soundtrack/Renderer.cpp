@@ -15,6 +15,10 @@
 #include "Svf.h"
 
 #include <array>
+#if defined(__SSE__)
+#include <pmmintrin.h>
+#include <xmmintrin.h>
+#endif
 #include <cmath>
 #include <memory>
 
@@ -42,6 +46,22 @@ std::unique_ptr<Voice> makeVoice(const NoteEvent& e, float rate) {
     }
 }
 
+// Decaying tails and filter states would otherwise sink into subnormal floats, which are
+// many times slower to compute with and inaudible anyway.
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+    FlushDenormals() : saved(_mm_getcsr()) {
+        _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+        _MM_SET_DENORMALS_ZERO_MODE(_MM_DENORMALS_ZERO_ON);
+    }
+    ~FlushDenormals() { _mm_setcsr(saved); }
+
+private:
+    unsigned int saved;
+#endif
+};
+
 struct StereoFilter {
     Svf left, right;
     void setup(float hz, float rate) {
@@ -54,6 +74,7 @@ struct StereoFilter {
 Renderer::Renderer(const Score& s) : score(s) {}
 
 std::vector<float> Renderer::render(long frames) const {
+    const FlushDenormals flush;
     const float rate = static_cast<float>(kSampleRate);
     const auto& events = score.events();
     std::size_t nextEvent = 0;

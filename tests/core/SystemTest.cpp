@@ -1,0 +1,308 @@
+// The per-frame clock, the developer keys and the Demo's reload and timing-mark keys, driven by a
+// fake clock, a fake track and key events fed to the window the way the event loop feeds them.
+#include "audio/Sound.h"
+#include "audio/SoundStream.h"
+#include "core/Demo.h"
+#include "core/System.h"
+#include "core/VirtualKeys.h"
+#include "support/LogCapture.h"
+#include "window/GLWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace democore;
+
+namespace {
+
+// A track whose heard position the test sets; it records what the system asks of it.
+class FakeMusic : public SoundStream {
+public:
+    int position = 0;
+    int length = 200000;
+    bool paused = false;
+    float lastVolume = -1.0f;
+    std::vector<int> seeks;
+
+    int getPosition() const override { return position; }
+    int getLength() const override { return length; }
+    void setPosition(int ms) override { position = ms; }
+    void seekBy(int delta) override
+    {
+        seeks.push_back(delta);
+        const int target = std::max(0, position + delta);
+        if (target < length)
+            position = target;
+    }
+    void setPaused(bool p) override { paused = p; }
+    void play() override { position = 0; }
+
+protected:
+    void applyVolume(float volume) override { lastVolume = volume; }
+};
+
+class Scripted : public Scene {
+public:
+    explicit Scripted(std::vector<std::string>& journal) : journal_(journal) {}
+    void init() override { journal_.push_back("init"); }
+    void deinit() override { journal_.push_back("deinit"); }
+    void update() override {}
+    void draw() override {}
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class SystemFrames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        System& system = System::instance();
+        system.init();
+        system.setTickSource([this] { return now; });
+        system.setDeveloperMode(true);
+        system.setEndTime(199000);
+        system.setJumpTime(75000);
+        auto fake = std::make_unique<FakeMusic>();
+        music = fake.get();
+        system.setMusic(std::move(fake));
+        demo = std::make_unique<Demo>("script-that-is-not-there.txt",
+                                      Demo::Startup{[] { return std::optional<WindowSetup>(WindowSetup{}); }, false, false});
+        auto scene = std::make_unique<Scripted>(journal);
+        demo->addScene("title", std::move(scene));
+        demo->start();
+    }
+
+    void TearDown() override
+    {
+        demo.reset();
+        System::instance().setMusic(nullptr);
+    }
+
+    // One pass of the main loop's clock and key steps; the music plays along with the clock.
+    void frame(int elapsed = 16)
+    {
+        System& system = System::instance();
+        system.handleKeys(*demo);
+        now += elapsed;
+        if (!music->paused)
+            music->position += elapsed;
+        system.tick();
+        system.pollOneEvent(); // no event queued: only the key-press cycle ends
+        demo->update();
+    }
+
+    // The window procedure taking one queued event, as the main loop's poll does.
+    void key(int vk, bool down) { System::instance().window().handleKey(vk, down); }
+    void otherEvent() { System::instance().window().handleEvent(WindowEvent{}); }
+
+    int now = 100000;
+    FakeMusic* music = nullptr;
+    std::vector<std::string> journal;
+    std::unique_ptr<Demo> demo;
+};
+
+} // namespace
+
+TEST_F(SystemFrames, ClockFollowsMusicWithoutResyncWhileInStep)
+{
+    LogCapture capture;
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_EQ(System::instance().getTime(), 1600);
+    EXPECT_EQ(capture.text().find("audio out of sync!"), std::string::npos);
+
+    music->position += 500; // the sound library jumped ahead
+    frame();
+    EXPECT_EQ(System::instance().getTime(), music->position);
+    EXPECT_NE(capture.text().find("audio out of sync!"), std::string::npos);
+}
+
+TEST_F(SystemFrames, NoCorrectionInTheLastFortyMillisecondsOfTheTrack)
+{
+    music->length = 1000;
+    System::instance().timer().set(970);
+    music->position = 0;
+    frame(); // 986 > 1000 - 40: runs free whatever the music says
+    EXPECT_EQ(System::instance().getTime(), 986);
+}
+
+TEST_F(SystemFrames, FpsCountedInDemoTimeAndFrozenWhilePaused)
+{
+    for (int i = 0; i < 63; ++i)
+        frame(16);
+    EXPECT_NEAR(System::instance().getFps(), 62.5f, 0.01f); // 63 frames over 1008 ms
+    const float before = System::instance().getFps();
+    System::instance().setPaused(true);
+    for (int i = 0; i < 200; ++i)
+        frame(16);
+    EXPECT_EQ(System::instance().getFps(), before);
+}
+
+TEST_F(SystemFrames, HeldArrowsRepeatEveryFrameShiftForFineSteps)
+{
+    struct Case {
+        int arrow;
+        bool shift;
+        int start;
+        int expected;
+    };
+    const Case cases[] = {
+        {vk::Right, false, 20000, 20000 + 10 * 16 + 10 * 1000},
+        {vk::Right, true, 20000, 20000 + 10 * 16 + 10 * 2},
+        {vk::Left, false, 5000, 16},    // clamps at 0, then runs on
+        {vk::Left, true, 20000, 20000 + 10 * 16 - 10 * 2},
+    };
+    for (const auto& c : cases) {
+        System::instance().timer().set(c.start);
+        music->position = c.start;
+        if (c.shift)
+            key(vk::Shift, true);
+        key(c.arrow, true);
+        for (int i = 0; i < 10; ++i)
+            frame();
+        key(c.arrow, false);
+        key(vk::Shift, false);
+        EXPECT_EQ(System::instance().getTime(), c.expected) << c.arrow << " shift " << c.shift;
+    }
+}
+
+TEST_F(SystemFrames, SeekBeyondTrackEndMovesOnlyTheClock)
+{
+    music->length = 30000;
+    System::instance().timer().set(29500);
+    music->position = 29500;
+    System::instance().seek(1000);
+    EXPECT_EQ(System::instance().getTime(), 30500);
+    EXPECT_EQ(music->position, 29500);
+}
+
+TEST_F(SystemFrames, JumpMuteAndPauseActOnTheKeyDownEventOnly)
+{
+    System& system = System::instance();
+    key(vk::J, true);
+    frame();
+    EXPECT_EQ(system.getTime(), 75000 + 16);
+    EXPECT_EQ(music->position, 75000 + 16);
+
+    // Held without a new key-down: no second jump.
+    System::instance().timer().set(80000);
+    music->position = 80000;
+    frame();
+    EXPECT_EQ(system.getTime(), 80016);
+    key(vk::J, false);
+
+    key(vk::S, true);
+    frame();
+    EXPECT_FALSE(system.isAudible());
+    key(vk::S, false);
+    key(vk::S, true);
+    otherEvent();
+    frame();
+    EXPECT_FALSE(system.isAudible()) << "a key-down followed by another event is gone before it is read";
+    key(vk::S, false);
+
+    key(vk::Space, true);
+    frame();
+    EXPECT_FALSE(demo->isRunning());
+    EXPECT_TRUE(music->paused);
+    const int pausedAt = system.getTime();
+    frame();
+    frame();
+    EXPECT_EQ(system.getTime(), pausedAt);
+    key(vk::Space, false);
+    key(vk::Space, true);
+    frame();
+    EXPECT_TRUE(demo->isRunning());
+    EXPECT_FALSE(music->paused);
+}
+
+TEST_F(SystemFrames, DeveloperKeysIgnoredOutsideDeveloperMode)
+{
+    System::instance().setDeveloperMode(false);
+    System::instance().timer().set(5000);
+    music->position = 5000;
+    key(vk::Right, true);
+    key(vk::F2, true);
+    frame();
+    EXPECT_EQ(System::instance().getTime(), 5016);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SystemFrames, EscapeOrEndTimeEndsTheRun)
+{
+    System& system = System::instance();
+    EXPECT_TRUE(system.isRunning());
+    key(vk::Escape, true);
+    EXPECT_FALSE(system.isRunning());
+    key(vk::Escape, false);
+    system.timer().set(199000);
+    EXPECT_FALSE(system.isRunning());
+    system.init();
+    EXPECT_EQ(system.endTime(), 1000);
+}
+
+TEST_F(SystemFrames, ReloadKeysRereadScriptEveryFrameTheyAreHeld)
+{
+    struct Case {
+        int vk;
+        bool reinitScenes;
+    };
+    for (const Case c : {Case{vk::F1, false}, Case{vk::F2, true}, Case{vk::J, true}}) {
+        journal.clear();
+        LogCapture capture;
+        key(c.vk, true);
+        frame();
+        otherEvent();
+        frame();
+        key(c.vk, false);
+        frame();
+        const auto lines = capture.messages();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading script script-that-is-not-there.txt"), 2)
+            << "key " << c.vk;
+        const std::vector<std::string> twice{"deinit", "init", "deinit", "init"};
+        EXPECT_EQ(journal, c.reinitScenes ? twice : std::vector<std::string>{}) << "key " << c.vk;
+    }
+}
+
+TEST_F(SystemFrames, SHeldRestoresFullVolumeEveryFrame)
+{
+    System& system = System::instance();
+    key(vk::S, true);
+    frame(); // the key-down toggles the mute off...
+    frame(); // ...and the held key keeps flipping the sound switch and re-applying full volume
+    key(vk::S, false);
+    EXPECT_FALSE(system.isAudible());
+    EXPECT_EQ(music->lastVolume, Sound::isEnabled() ? 1.0f : 0.0f);
+}
+
+TEST_F(SystemFrames, EnterMarksPressToReleaseWithoutStamp)
+{
+    System::instance().timer().set(15000);
+    music->position = 15000;
+    LogCapture capture;
+    key(vk::Enter, true);
+    for (int i = 0; i < 25; ++i)
+        frame(16); // the mark starts in the first frame, at 15016
+    key(vk::Enter, false);
+    frame(16);
+    EXPECT_EQ(capture.text(), "15016 400\n");
+}
+
+TEST(SystemDump, F4WritesScriptDump)
+{
+    System& system = System::instance();
+    system.init();
+    system.setDeveloperMode(true);
+    Demo demo("missing.txt", Demo::Startup{[] { return std::optional<WindowSetup>(WindowSetup{}); }, false, false});
+    std::filesystem::remove("script_dump.txt");
+    LogCapture capture;
+    system.window().handleKey(vk::F4, true);
+    demo.update();
+    system.window().handleKey(vk::F4, false);
+    EXPECT_TRUE(std::filesystem::exists("script_dump.txt"));
+    EXPECT_TRUE(capture.contains("script dumped to script_dump.txt"));
+}
