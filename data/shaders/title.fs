@@ -1,7 +1,7 @@
 #version 120
-// Title logos. Each logo shows through the film grain: its alpha decides how much of the grain
-// lets it through, so a faint logo is a scatter of sparkling texels and a full one is solid.
-// The two logos use opposite halves of the grain, so during the cross-fade they interleave.
+// Title logos. Each logo shows through the film grain: a faint logo is a grainy, sparkling
+// ghost of itself and it firms up to solid light as its alpha rises. The two logos use
+// opposite halves of the grain, so during the cross-fade they interleave.
 uniform sampler2D tex0;   // first logo
 uniform sampler2D tex1;   // second logo
 uniform sampler2D tex2;   // grain, one of three frames picked per pass
@@ -10,9 +10,12 @@ uniform float titlealpha; // second logo's fade with flicker
 uniform vec3 colormod;    // tint (white on screen, a colour in the feedback pass)
 varying vec2 uv;
 
+// Strength of a logo texel: the alpha, shaped by the grain. Below the texel's grain threshold
+// only a grainy remnant shows, so weak passes (the faint feedback pass) still carry the logo.
 float reveal(float alpha, float grain)
 {
-    return alpha * smoothstep(grain - 0.30, grain + 0.08, alpha * 1.25);
+    float solid = smoothstep(grain - 0.30, grain + 0.08, alpha * 1.25);
+    return alpha * mix(0.15 + 0.7 * grain, 1.0, solid);
 }
 
 void main()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -32,8 +33,12 @@ bool SoundStream::load(const std::string& path)
 {
     release();
 
-    std::ifstream file(nativePath(path), std::ios::binary);
-    if (!file) {
+    // A folder opens as a stream on Linux but throws on the first read.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(nativePath(path), error))
+        file.open(nativePath(path), std::ios::binary);
+    if (!file.is_open()) {
         Log::write("Cannot load sound stream ", path);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "render/Matrix3.h"
 #include "script/ScriptLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>

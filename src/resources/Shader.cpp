@@ -12,14 +12,6 @@ namespace democore {
 
 namespace {
 
-// The GL error report belongs to System; use it when System offers one.
-template <typename S>
-void checkGLError(S& system, const char* label)
-{
-    if constexpr (requires { system.checkGLError(label); })
-        system.checkGLError(label);
-}
-
 void printInfoLog(GLuint handle, const char* title)
 {
     if (!glIsShader(handle))
@@ -42,33 +34,33 @@ void Shader::compile(const std::string& name, const char* vertexSource, const ch
     used_ = false;
     Log::write("compiling shader ", name);
 
-    checkGLError(system, "vertex1");
+    system.checkGLError("vertex1");
     vertexShader_ = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    checkGLError(system, "vertex2");
+    system.checkGLError("vertex2");
     glShaderSourceARB(vertexShader_, 1, &vertexSource, nullptr);
-    checkGLError(system, "vertex3");
+    system.checkGLError("vertex3");
     glCompileShaderARB(vertexShader_);
-    checkGLError(system, "vertex4");
+    system.checkGLError("vertex4");
     printInfoLog(vertexShader_, "output from vertex shader:");
 
-    checkGLError(system, "fragment1");
+    system.checkGLError("fragment1");
     fragmentShader_ = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    checkGLError(system, "fragment2");
+    system.checkGLError("fragment2");
     glShaderSourceARB(fragmentShader_, 1, &fragmentSource, nullptr);
-    checkGLError(system, "fragment3");
+    system.checkGLError("fragment3");
     glCompileShaderARB(fragmentShader_);
-    checkGLError(system, "fragment4");
+    system.checkGLError("fragment4");
     printInfoLog(fragmentShader_, "output from fragment shader:");
 
-    checkGLError(system, "program1");
+    system.checkGLError("program1");
     program_ = glCreateProgramObjectARB();
-    checkGLError(system, "program2");
+    system.checkGLError("program2");
     glAttachObjectARB(program_, vertexShader_);
-    checkGLError(system, "program3");
+    system.checkGLError("program3");
     glAttachObjectARB(program_, fragmentShader_);
-    checkGLError(system, "program4");
+    system.checkGLError("program4");
     glLinkProgramARB(program_);
-    checkGLError(system, "program5");
+    system.checkGLError("program5");
 
     bound_ = false;
 }

@@ -13,14 +13,6 @@ namespace democore {
 
 namespace {
 
-// The loading bar belongs to System; redraw it when System offers one.
-template <typename S>
-void redrawLoadingBar(S& system)
-{
-    if constexpr (requires { system.drawLoadingBar(); })
-        system.drawLoadingBar();
-}
-
 bool fboSize(int size)
 {
     for (const int s : FBOManager::sizes)
@@ -76,7 +68,7 @@ void TextureManager::loadImages(const std::string& directory)
         } else {
             Log::write("non-image file ", name, " found in graphics directory!");
         }
-        redrawLoadingBar(system);
+        system.drawLoadingBar();
     }
 }
 
@@ -104,7 +96,7 @@ void TextureManager::uploadTextures()
         if (!settings.retain)
             image.freePixels();
         system.addLoadDone(1);
-        redrawLoadingBar(system);
+        system.drawLoadingBar();
     }
     Log::write("uploaded ", count, " textures, total video memory usage: ", bytes / 1000, "k");
 }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace audiotest {
 
 namespace {
@@ -96,10 +98,18 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void configureOpenAL(const std::string& waveFile)
+OpenALConfig::OpenALConfig(bool record)
 {
-    const std::string conf = (std::filesystem::current_path() / "alsoft_test.conf").string();
-    std::ofstream out(conf);
+    const auto dir = std::filesystem::current_path();
+    const std::string id = std::to_string(getpid());
+    confFile_ = (dir / ("alsoft_" + id + ".conf")).string();
+    if (record)
+        waveFile_ = (dir / ("alsoft_output_" + id + ".wav")).string();
+}
+
+void OpenALConfig::SetUp()
+{
+    std::ofstream out(confFile_);
     out << "[general]\n"
         << "drivers = wave\n"
         << "channels = stereo\n"
@@ -109,10 +119,18 @@ void configureOpenAL(const std::string& waveFile)
         << "periods = 4\n"
         << "rt-prio = 1\n"
         << "[wave]\n"
-        << "file = " << waveFile << "\n";
+        << "file = " << waveFile_ << "\n";
     out.close();
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_CONF", confFile_.c_str(), 1);
     setenv("ALSOFT_LOGLEVEL", "0", 1);
+}
+
+void OpenALConfig::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove(confFile_, ignored);
+    if (!waveFile_.empty())
+        std::filesystem::remove(waveFile_, ignored);
 }
 
 } // namespace audiotest

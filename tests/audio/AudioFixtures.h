@@ -2,6 +2,8 @@
 // OpenAL Soft configuration written by the test so it never depends on the machine's devices.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +21,21 @@ Signal sine(float frequency, float amplitude, int sampleRate);
 
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
-// Writes an alsoft.conf in the working directory and points ALSOFT_CONF at it. With an empty
-// waveFile the only allowed backend cannot open, which is a machine without a sound device;
-// otherwise output goes to waveFile through the wave writer, in real time.
-void configureOpenAL(const std::string& waveFile);
+// Before any test runs, writes an OpenAL Soft configuration into the working directory and
+// points ALSOFT_CONF at it; removes its files when the tests are done. Without recording, the
+// only allowed backend cannot open, which is a machine without a sound device; with recording,
+// output goes to waveFile() through the wave writer, in real time. Files carry the process id
+// so test processes running side by side never share one.
+class OpenALConfig : public ::testing::Environment {
+public:
+    explicit OpenALConfig(bool record);
+    void SetUp() override;
+    void TearDown() override;
+    const std::string& waveFile() const { return waveFile_; }
+
+private:
+    std::string confFile_;
+    std::string waveFile_;
+};
 
 } // namespace audiotest

@@ -16,18 +16,14 @@
 #include <filesystem>
 #include <thread>
 
-#include <unistd.h>
-
 using democore::Sound;
 using democore::SoundStream;
 using namespace std::chrono_literals;
 
 namespace {
 
-// One recording per process, so test processes running side by side do not share a file.
-const std::string waveFile =
-    (std::filesystem::current_path() / ("playback_output_" + std::to_string(getpid()) + ".wav")).string();
-const bool configured = (audiotest::configureOpenAL(waveFile), true);
+const auto* openal = static_cast<audiotest::OpenALConfig*>(
+    ::testing::AddGlobalTestEnvironment(new audiotest::OpenALConfig(true)));
 
 int msSince(std::chrono::steady_clock::time_point start)
 {
@@ -54,12 +50,10 @@ std::vector<float> readLeft(const std::string& path, int& rate)
 
 class Playback : public ::testing::Test {
 protected:
-    ~Playback() override { std::filesystem::remove(waveFile); }
-
     void SetUp() override
     {
         sound = Sound::create();
-        ASSERT_TRUE(sound->init()) << "OpenAL Soft's wave writer did not open " << waveFile;
+        ASSERT_TRUE(sound->init()) << "OpenAL Soft's wave writer did not open " << openal->waveFile();
         Sound::setEnabled(true);
     }
     // Safe to call twice: a test may close the device early to read the recording.
@@ -99,7 +93,7 @@ TEST_F(Playback, MusicIsAudibleAndMuteGivesSilence)
     TearDown(); // closing the device finishes the file
 
     int rate = 0;
-    const auto left = readLeft(waveFile, rate);
+    const auto left = readLeft(openal->waveFile(), rate);
     ASSERT_GT(rate, 0);
     const size_t block = static_cast<size_t>(rate / 100); // 10 ms
     std::vector<double> rms;

@@ -22,7 +22,7 @@ using democore::SoundStream;
 namespace {
 
 // Every test here runs as on a machine without a sound device.
-const bool headless = (audiotest::configureOpenAL(""), true);
+[[maybe_unused]] const auto* headless = ::testing::AddGlobalTestEnvironment(new audiotest::OpenALConfig(false));
 
 std::string createError()
 {

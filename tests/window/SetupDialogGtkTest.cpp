@@ -56,7 +56,7 @@ protected:
             _exit(packResult(dialog));
         }
         const std::string type = "timeout 10 xdotool search --sync --onlyvisible --name '^Sorrelvane$' >/dev/null"
-                                 " && sleep 0.3 && xdotool key --delay 60 " + keys;
+                                 " && xdotool mousemove 0 0 && sleep 0.3 && xdotool key --delay 60 " + keys;
         const int typed = std::system(type.c_str());
         int status = 0;
         for (int waited = 0; waited < 100; ++waited) {

@@ -200,8 +200,8 @@ void Composition::summer() {
 
     pads(Instrument::Pad, warm, 0.8f, true);
     pads(Instrument::Pad, build, 0.85f, true);
-    pads(Instrument::Pad, sun, 0.9f, true);
-    pads(Instrument::Pad, peak, 0.95f, true);
+    pads(Instrument::Pad, sun, 1.0f, true);
+    pads(Instrument::Pad, peak, 1.05f, true);
     pads(Instrument::Pad, breath, 0.8f, true);
     // Air on top once the sun is up.
     for (const Span& s : peak) note(Instrument::AirPad, s.beat, s.beats, static_cast<float>(s.bass + 36), 0.45f, 0.3f);
@@ -260,8 +260,8 @@ void Composition::summer() {
         "C#6/1 A5/1 E5/1 C#5/1 "
         "D5/0.5 F#5/0.5 A5/1 D6/2 "
         "E6/2 C#6/2";
-    melody(Instrument::Lead, 70, themeA, 0.8f, -0.1f, nullptr, 0.9);
-    melody(Instrument::Lead, 102, themeB, 0.85f, -0.1f, nullptr, 0.9);
+    melody(Instrument::Lead, 70, themeA, 0.9f, -0.1f, nullptr, 0.9);
+    melody(Instrument::Lead, 102, themeB, 0.95f, -0.1f, nullptr, 0.9);
     // In the peak a bell doubles the theme an octave down for body.
     melody(Instrument::Bell, 102, themeB, 0.35f, 0.35f, nullptr, 0.9);
     // A last echo of the theme as the sun sets.
@@ -501,8 +501,13 @@ void Composition::mix() {
     leadCut.add(at(150), 4000);
     leadCut.add(at(150), 12000);
 
-    // Soft percussion: the beat sits under the melody.
-    piece.lane(Lane::DrumsGain).add(0, 0.65f);
+    // Soft percussion: the beat sits under the melody, and steps up when the sun appears.
+    auto& drumsGain = piece.lane(Lane::DrumsGain);
+    drumsGain.add(at(0), 0.6f);
+    drumsGain.add(at(62), 0.6f);
+    drumsGain.add(at(70), 0.75f);
+    drumsGain.add(at(102), 0.8f);
+    drumsGain.add(at(134), 0.7f);
 
     auto& duck = piece.lane(Lane::Duck);
     duck.add(at(30), 0.25f);
@@ -545,12 +550,14 @@ void Composition::mix() {
     feedback.add(at(268), 0.5f);
 
     // Master: unity, then a fade that reaches silence exactly at 199 s (square law sounds even).
+    // The output gain sets the integrated loudness near -16 LUFS; the limiter holds the peaks.
+    constexpr float kOutputGain = 1.6f;
     auto& master = piece.lane(Lane::MasterGain);
-    master.add(0, 1.0f);
+    master.add(0, kOutputGain);
     const double fadeStart = 194.0;
     for (int i = 0; i <= 20; ++i) {
         const double x = i / 20.0;
-        master.add(fadeStart + (kEndSeconds - fadeStart) * x, static_cast<float>((1.0 - x) * (1.0 - x)));
+        master.add(fadeStart + (kEndSeconds - fadeStart) * x, kOutputGain * static_cast<float>((1.0 - x) * (1.0 - x)));
     }
 }
 

@@ -84,7 +84,10 @@ std::vector<float> Renderer::render(long frames) const {
     for (const NoteEvent& e : events)
         if (e.instrument == Instrument::Kick) kicks.push_back(std::lround(e.time * rate));
     std::size_t nextKick = 0;
-    long lastKick = -1000000;
+    long sinceKick = 1L << 40;
+    float duckTail = 0.0f; // exp(-t / 150 ms) since the last kick
+    const float duckCoef = std::exp(-1.0f / (0.15f * rate));
+    const long duckAttack = std::lround(0.006f * rate);
 
     Reverb reverb(rate);
     StereoDelay delay(0.375f, rate); // dotted eighth at 120 bpm
@@ -145,11 +148,16 @@ std::vector<float> Renderer::render(long frames) const {
         for (int i = 0; i < n; ++i) {
             const long sample = blockStart + i;
             const float w = static_cast<float>(i) / static_cast<float>(n);
-            while (nextKick < kicks.size() && kicks[nextKick] <= sample) lastKick = kicks[nextKick++];
-
+            while (nextKick < kicks.size() && kicks[nextKick] <= sample) {
+                ++nextKick;
+                sinceKick = 0;
+                duckTail = 1.0f;
+            }
             // Side-chain pump: a 6 ms dip after each kick, recovering over ~150 ms.
-            const float since = static_cast<float>(sample - lastKick) / rate;
-            const float duck = 1.0f - duckDepth * std::fmin(since / 0.006f, 1.0f) * std::exp(-since / 0.15f);
+            const float attack = sinceKick < duckAttack ? static_cast<float>(sinceKick) / static_cast<float>(duckAttack) : 1.0f;
+            const float duck = 1.0f - duckDepth * attack * duckTail;
+            duckTail *= duckCoef;
+            ++sinceKick;
 
             float mixL = 0.0f, mixR = 0.0f, revL = 0.0f, revR = 0.0f;
             const float revGain = rev0 + (rev1 - rev0) * w;
