@@ -32,7 +32,7 @@ std::unique_ptr<Sound> Sound::create()
         throw std::runtime_error("One instance of class Sound allready running");
     std::unique_ptr<Sound> sound;
     try {
-        sound.reset(new Sound());
+        sound = std::make_unique<Sound>(Key());
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Sound::create(): Memory allocation error");
     }

@@ -40,8 +40,15 @@ public:
     static std::vector<int> contextAttributes(const std::string& deviceName, bool stereo);
 
 private:
-    Sound() = default;
+    // Only create() can name the key, so only create() makes a Sound.
+    struct Key {
+        explicit Key() = default;
+    };
 
+public:
+    explicit Sound(Key) {}
+
+private:
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
 };

@@ -23,6 +23,16 @@ std::string nativePath(const std::string& path)
 {
     std::string result = path;
     std::replace(result.begin(), result.end(), '\\', '/');
+    // Loaders ask for the lower-cased names of the listing; find the file as it is spelled on disk.
+    std::error_code error;
+    if (result.empty() || fs::exists(result, error))
+        return result;
+    const fs::path wanted(result);
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    const std::string name = toLower(wanted.filename().string());
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (toLower(it->path().filename().string()) == name)
+            return (wanted.has_parent_path() ? folder / it->path().filename() : it->path().filename()).string();
     return result;
 }
 

@@ -1,5 +1,7 @@
-// Display-mode enumeration over SDL. The video subsystem is started only for the duration of a
-// query (SDL counts the starts), so this works before and after the window exists.
+// Display-mode enumeration over SDL. The first query starts SDL's video subsystem and keeps it
+// for the rest of the process: the display connection then lives on from the setup dialog to the
+// window. (An X server whose last client disconnects resets itself and refuses connections for a
+// moment, which would make the dialog or the window fail under a bare Xvfb.)
 #include "window/DisplayModes.h"
 
 #include <SDL.h>
@@ -8,22 +10,11 @@ namespace democore {
 
 namespace {
 
-// Holds the SDL video subsystem for one query.
-class VideoSession {
-public:
-    VideoSession() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-    ~VideoSession()
-    {
-        if (ok_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    VideoSession(const VideoSession&) = delete;
-    VideoSession& operator=(const VideoSession&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
+bool videoStarted()
+{
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return started;
+}
 
 DisplayMode fromSdl(const SDL_DisplayMode& mode)
 {
@@ -42,8 +33,7 @@ int DisplayModes::bitsPerPixel(std::uint32_t sdlPixelFormat)
 std::vector<DisplayMode> DisplayModes::list()
 {
     std::vector<DisplayMode> modes;
-    VideoSession video;
-    if (!video.ok())
+    if (!videoStarted())
         return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
@@ -57,9 +47,8 @@ std::vector<DisplayMode> DisplayModes::list()
 
 std::optional<DisplayMode> DisplayModes::desktop()
 {
-    VideoSession video;
     SDL_DisplayMode mode{};
-    if (!video.ok() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (!videoStarted() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return std::nullopt;
     return fromSdl(mode);
 }

@@ -1,4 +1,5 @@
-// DisplayModes: reads the primary display's modes and its current desktop mode from SDL.
+// DisplayModes: reads the primary display's modes and its current desktop mode from SDL
+// (starting its video subsystem for good on the first query).
 #pragma once
 
 #include "window/DisplayMode.h"

@@ -107,7 +107,6 @@ struct SetupDialogGtk::Signals {
     static gboolean keyPress(GtkWidget*, GdkEventKey* event, gpointer data)
     {
         SetupDialogGtk& front = self(data);
-        { GtkWidget* f = gtk_window_get_focus(GTK_WINDOW(front.widgets_->window)); g_printerr("key %s focus %s %s\n", gdk_keyval_name(event->keyval), f ? G_OBJECT_TYPE_NAME(f) : "-", f && GTK_IS_BUTTON(f) && gtk_button_get_label(GTK_BUTTON(f)) ? gtk_button_get_label(GTK_BUTTON(f)) : ""); }
         if (isEnterKey(event->keyval)) {
             front.command(SetupDialog::StartButton);
             return TRUE;

@@ -138,14 +138,19 @@ TEST_F(Playback, PositionFollowsTheTrackInRealTime)
     };
     std::vector<Sample> samples;
     size_t syncLinesAtWarmUp = 0;
+    bool aligned = false;
     const int warmUp = 250;
     for (int wall = 0; wall < 3250; wall = msSince(start)) {
         const int before = msSince(start);
         const int position = stream.getPosition();
         const int after = msSince(start);
         timer.tick(position, stream.getLength());
-        if (after < warmUp)
+        if (after >= warmUp && !aligned) {
+            // The start is over: from here on clock and music meet, as after the first resync.
+            timer.set(position);
             syncLinesAtWarmUp = log.messages().size();
+            aligned = true;
+        }
         // A read the scheduler interrupted cannot be paired with a wall time.
         if (after >= warmUp && after - before <= 1)
             samples.push_back({after, position});

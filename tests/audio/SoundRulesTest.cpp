@@ -13,6 +13,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -142,13 +143,17 @@ TEST(SoundStream, VolumeIsZeroWhileSoundIsDisabled)
     democore::setStreamVolume(nullptr, 1.0f);
 }
 
-TEST(SoundStream, MissingFileIsLoggedAndLeavesNoTrack)
+TEST(SoundStream, UnreadableFileIsLoggedAndLeavesNoTrack)
 {
-    LogCapture log;
-    SoundStream s;
-    EXPECT_FALSE(s.load("data\\audio\\no_such_song.ogg"));
-    EXPECT_EQ(log.messages(), std::vector<std::string>{"Cannot load sound stream data\\audio\\no_such_song.ogg"});
-    EXPECT_EQ(s.getLength(), 0);
+    // A folder is what an empty song name leaves of "data\\audio\\" + song.
+    std::filesystem::create_directories("song_folder");
+    for (const std::string path : {"data\\audio\\no_such_song.ogg", "song_folder", ""}) {
+        LogCapture log;
+        SoundStream s;
+        EXPECT_FALSE(s.load(path));
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"Cannot load sound stream " + path});
+        EXPECT_EQ(s.getLength(), 0);
+    }
 }
 
 TEST(SoundStream, WithoutTheLibraryEveryOperationIsANoOp)

@@ -131,3 +131,13 @@ TEST(WriteLines, WritesEachLineAndFailsOnBadPath)
     EXPECT_FALSE(writeLines(dir.dir() + "no/such/dir/out.txt", {"a"}));
     EXPECT_EQ(capture.text(), "");
 }
+
+TEST(NativePath, FindsLowerCasedNamesAsSpelledOnDisk)
+{
+    TempDir dir;
+    dir.write("Logo.PNG", "x");
+    std::string windowsStyle = dir.dir();
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    EXPECT_EQ(nativePath(windowsStyle + "logo.png"), dir.dir() + "Logo.PNG");
+    EXPECT_EQ(nativePath(dir.dir() + "missing.png"), dir.dir() + "missing.png");
+}

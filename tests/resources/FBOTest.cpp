@@ -154,6 +154,41 @@ TEST_F(FBOTest, DepthTargetBindsAt1024)
     fbos.unbind();
 }
 
+TEST_F(FBOTest, DepthTargetFallsBackThroughTheDepthFormats)
+{
+    // The status answers in the order init asks: colour buffer, colour attachment, then one
+    // answer per depth format tried; everything after that is complete.
+    struct Case {
+        int refusedFormats;
+        GLint format;
+    };
+    const std::string noDepth = "Cannot find suitable depth texture format! Shit will probably now hit the fan...";
+    for (const Case c : {Case{0, GL_DEPTH_COMPONENT24}, Case{1, GL_DEPTH_COMPONENT32}, Case{2, GL_DEPTH_COMPONENT16},
+                         Case{3, 0}}) {
+        SCOPED_TRACE(c.refusedFormats);
+        FBOManager fbos;
+        int asked = 0;
+        fbos.setStatusQuery([&] {
+            const int depthTry = asked++ - 2;
+            const bool refused = depthTry >= 0 && depthTry < c.refusedFormats;
+            return static_cast<unsigned int>(refused ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT : GL_FRAMEBUFFER_COMPLETE);
+        });
+        LogCapture log;
+        fbos.init();
+        EXPECT_TRUE(fbos.initialised());
+        EXPECT_EQ(log.contains(noDepth), c.format == 0);
+        if (c.format == 0) {
+            EXPECT_EQ(fbos.depthTargetDepth(), 0u);
+            continue;
+        }
+        GLint format = 0;
+        glBindTexture(GL_TEXTURE_2D, fbos.depthTargetDepth());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, c.format);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(FBOTest, StatusLinesNameTheStatusAndTheLabel)
 {
     struct Case {

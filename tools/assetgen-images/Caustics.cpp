@@ -58,14 +58,27 @@ bool writeCaustics(const std::string& dir, int size, int frames) {
     for (int f = 0; f < frames; ++f) {
         const double t = static_cast<double>(f) / frames;
         Plane light(size, size);
+        // cos(a + b) = cos a cos b - sin a sin b: per-column and per-row tables make each ray cheap.
+        const size_t nw = waves.size();
+        std::vector<double> colCos(nw * rays), colSin(nw * rays), rowCos(nw * rays), rowSin(nw * rays);
+        for (size_t k = 0; k < nw; ++k) {
+            const Wave& w = waves[k];
+            for (int i = 0; i < rays; ++i) {
+                const double p = (i + 0.5) / rays;
+                colCos[k * rays + i] = std::cos(kTwoPi * w.kx * p);
+                colSin[k * rays + i] = std::sin(kTwoPi * w.kx * p);
+                rowCos[k * rays + i] = std::cos(kTwoPi * (w.ky * p - w.cycles * t) + w.phase);
+                rowSin[k * rays + i] = std::sin(kTwoPi * (w.ky * p - w.cycles * t) + w.phase);
+            }
+        }
         for (int j = 0; j < rays; ++j) {
             for (int i = 0; i < rays; ++i) {
                 const double x = (i + 0.5) / rays, y = (j + 0.5) / rays;
                 double gx = 0.0, gy = 0.0;
-                for (const auto& w : waves) {
-                    const double c = std::cos(kTwoPi * (w.kx * x + w.ky * y - w.cycles * t) + w.phase);
-                    gx += w.amplitude * kTwoPi * w.kx * c;
-                    gy += w.amplitude * kTwoPi * w.ky * c;
+                for (size_t k = 0; k < nw; ++k) {
+                    const double c = colCos[k * rays + i] * rowCos[k * rays + j] - colSin[k * rays + i] * rowSin[k * rays + j];
+                    gx += waves[k].amplitude * kTwoPi * waves[k].kx * c;
+                    gy += waves[k].amplitude * kTwoPi * waves[k].ky * c;
                 }
                 const double px = (x + depth * gx) * size - 0.5, py = (y + depth * gy) * size - 0.5;
                 const double fx = std::floor(px), fy = std::floor(py);

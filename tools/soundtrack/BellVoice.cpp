@@ -35,7 +35,7 @@ BellVoice::BellVoice(const NoteEvent& event, float rate) : Voice(event, rate), e
         decaySeconds = 0.7f;
         levelB = 0.3f;
         incrementB = hz * 2.002f / rate;
-        gain = 0.16f;
+        gain = 0.13f;
         break;
     case Instrument::Glass:
         ratio = 2.0f;
@@ -44,7 +44,7 @@ BellVoice::BellVoice(const NoteEvent& event, float rate) : Voice(event, rate), e
         decaySeconds = 0.25f;
         levelB = 0.2f;
         incrementB = hz * 4.003f / rate;
-        gain = 0.15f;
+        gain = 0.125f;
         break;
     default: // Lead
         indexStart = 1.9f;
@@ -54,7 +54,7 @@ BellVoice::BellVoice(const NoteEvent& event, float rate) : Voice(event, rate), e
         incrementB = hz * std::exp2(7.0f / 1200.0f) / rate;
         vibratoDepth = std::exp2(0.12f / 12.0f) - 1.0f;
         vibratoIncrement = 5.2f / rate;
-        gain = 0.17f;
+        gain = 0.14f;
         break;
     }
     incrementA = hz / rate;
@@ -82,8 +82,10 @@ void BellVoice::process(float& left, float& right) {
     modulator = wrap(modulator + modIncrement * vibrato);
 
     const float e = env.next() * gain;
-    left += (a + 0.6f * b) * e * panLeft;
-    right += (0.6f * a + b) * e * panRight;
+    // The second carrier enters with opposite polarity on each side: the image is wide, and
+    // both sides carry the same energy.
+    left += (a + b) * e * panLeft;
+    right += (a - b) * e * panRight;
 }
 
 } // namespace soundtrack

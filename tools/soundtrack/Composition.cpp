@@ -69,9 +69,13 @@ void Composition::note(Instrument instrument, double beat, double beats, float p
 void Composition::chord(Instrument instrument, double beat, double beats, const std::string& notes, float velocity,
                         float spread) {
     const auto list = words(notes);
+    const std::size_t pairs = list.size() / 2;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        // Alternate sides, widening towards the upper voices.
-        const float side = (i % 2 == 0 ? -1.0f : 1.0f) * spread * static_cast<float>(i + 1) / static_cast<float>(list.size());
+        // Voices alternate sides in pairs that widen towards the top; an odd top voice sits in
+        // the middle, so the chord stays balanced.
+        float side = 0.0f;
+        if (i / 2 < pairs)
+            side = (i % 2 == 0 ? -1.0f : 1.0f) * spread * static_cast<float>(i / 2 + 1) / static_cast<float>(pairs);
         note(instrument, beat, beats, static_cast<float>(parseNote(list[i])), humanize(velocity, 0.05f), side);
     }
 }
@@ -106,7 +110,10 @@ void Composition::arpeggio(Instrument instrument, double beat, double beats, con
     for (int s = 0; s < steps; ++s) {
         const int index = order[static_cast<std::size_t>(s) % order.size()] % static_cast<int>(list.size());
         const double offbeat = (s % 2 == 1) ? swing * step : 0.0;
-        const float pan = (s % 2 == 0 ? -panWidth : panWidth) * (0.5f + 0.5f * rng.uniform());
+        // Sides alternate per step and swap every four steps, so the accented steps do not
+        // all land on one side.
+        const bool left = (s % 2 == 0) != ((s / 4) % 2 == 1);
+        const float pan = (left ? -panWidth : panWidth) * (0.5f + 0.5f * rng.uniform());
         const float accent = (s % 4 == 0) ? 1.0f : 0.82f;
         note(instrument, beat + s * step + offbeat, noteBeats, static_cast<float>(parseNote(list[static_cast<std::size_t>(index)])),
              humanize(velocity * accent), pan);

@@ -147,7 +147,7 @@ void NoiseVoice::process(float& left, float& right) {
             r = filterRight.highpass(nr) * s;
         } else {
             // Surf: the body of the wave plus a little foam hiss at its crest.
-            const float foam = s * s * s * 0.1f;
+            const float foam = s * s * s * 0.05f;
             l = filterLeft.lowpass(nl) * s + extraLeft.highpass(nl) * foam;
             r = filterRight.lowpass(nr) * s + extraRight.highpass(nr) * foam;
         }

@@ -90,7 +90,7 @@ std::vector<float> Renderer::render(long frames) const {
     const long duckAttack = std::lround(0.006f * rate);
 
     Reverb reverb(rate);
-    StereoDelay delay(0.375f, rate); // dotted eighth at 120 bpm
+    StereoDelay delay(0.375f, 0.5f, rate); // dotted eighth and quarter at 120 bpm
     Limiter limiter(kCeilingDb, 0.004f, 0.25f, rate);
     StereoFilter padFilter, leadFilter, masterHighpass;
     masterHighpass.setup(28.0f, rate);

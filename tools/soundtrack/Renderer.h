@@ -11,7 +11,8 @@ namespace soundtrack {
 class Renderer {
 public:
     static constexpr int kSampleRate = 48000;
-    static constexpr float kCeilingDb = -1.8f;
+    // Limiter ceiling, under the file's -1 dBTP to leave room for the encoder's overshoot.
+    static constexpr float kCeilingDb = -2.0f;
 
     explicit Renderer(const Score& score);
 

@@ -1,5 +1,6 @@
-// Ping-pong echo: the mono input enters the left line, each repeat crosses to the other side
-// and is darkened a little, so echoes trail off into the background.
+// Cross-fed stereo echo: each side takes its own input, with a dotted eighth on the left and a
+// quarter on the right, and every repeat crosses to the other side and is darkened a little.
+// Centred sounds echo evenly on both sides, and the two times interleave into a lilting trail.
 #pragma once
 
 #include <vector>
@@ -8,17 +9,20 @@ namespace soundtrack {
 
 class StereoDelay {
 public:
-    StereoDelay(float delaySeconds, float sampleRate);
+    StereoDelay(float leftSeconds, float rightSeconds, float sampleRate);
 
     void setFeedback(float value) { feedback = value; }
     // Processes one sample of send signal; writes the wet output.
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
 
 private:
-    std::vector<float> left, right;
-    std::size_t position = 0;
+    struct Line {
+        std::vector<float> buffer;
+        std::size_t position = 0;
+        float damped = 0.0f;
+    };
+    Line left, right;
     float feedback = 0.35f;
-    float dampLeft = 0.0f, dampRight = 0.0f;
     float damp;
 };
 

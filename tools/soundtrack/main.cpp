@@ -5,9 +5,9 @@
 //   sorrelvane-soundtrack cues --out data/cues.txt
 #include "Composition.h"
 #include "Limiter.h"
-#include "OggWriter.h"
 #include "PcmHash.h"
 #include "Renderer.h"
+#include "TrackEncoder.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +28,9 @@ int usage() {
                  soundtrack::Composition::kLengthSeconds);
     return 2;
 }
+
+// The delivered file's true-peak limit.
+constexpr double kFileCeilingDb = -1.0;
 
 struct Options {
     std::string command;
@@ -76,11 +79,14 @@ int render(const Options& options) {
     std::printf("pcm hash   %s\n", soundtrack::PcmHash::hex(soundtrack::PcmHash::of(pcm)).c_str());
     if (options.hashOnly) return 0;
 
-    std::string error;
-    if (!soundtrack::OggWriter::write(options.out, pcm, soundtrack::Renderer::kSampleRate, 2, options.quality, error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", options.out.c_str(), error.c_str());
+    const auto encoded = soundtrack::TrackEncoder::encode(options.out, pcm, soundtrack::Renderer::kSampleRate,
+                                                          options.quality, kFileCeilingDb);
+    if (!encoded.ok) {
+        std::fprintf(stderr, "cannot write %s: %s\n", options.out.c_str(), encoded.error.c_str());
         return 1;
     }
+    std::printf("encoded    %ld frames, true peak %.2f dBTP after decoding, trim %.2f dB\n", encoded.decodedFrames,
+                encoded.truePeakDb, encoded.trimDb);
     std::printf("wrote      %s\n", options.out.c_str());
     return 0;
 }

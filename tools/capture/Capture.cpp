@@ -1,0 +1,283 @@
+#include "Capture.h"
+
+#include "FrameSchedule.h"
+#include "PngSequenceSink.h"
+#include "ProgressBar.h"
+#include "VideoSink.h"
+
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/System.h"
+#include "window/GLWindow.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace capture {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+Capture::Capture(CaptureOptions options) : options_(std::move(options)) {}
+
+int Capture::fail(int status, const std::string& message) const
+{
+    std::fprintf(stderr, "sorrelvane-capture: %s\n", message.c_str());
+    return status;
+}
+
+// Resolves the user's paths against the starting folder, then moves into the folder that holds
+// data/, since the engine reads everything relative to it.
+bool Capture::preparePaths()
+{
+    std::error_code ec;
+    if (!options_.dataDir.empty()) {
+        fs::path data = fs::absolute(options_.dataDir, ec).lexically_normal();
+        if (!data.has_filename())
+            data = data.parent_path();
+        if (!fs::is_regular_file(data / "script.txt", ec)) {
+            status_ = fail(BadRequest, "--data " + options_.dataDir + ": no script.txt in that directory");
+            return false;
+        }
+        if (data.filename() != "data") {
+            status_ = fail(BadRequest, "--data " + options_.dataDir +
+                                           ": the demo reads its files from a directory named data");
+            return false;
+        }
+        root_ = data.parent_path().string();
+    } else {
+        root_ = fs::current_path(ec).string();
+        if (!fs::is_regular_file(fs::path(root_) / "data" / "script.txt", ec)) {
+            status_ = fail(BadRequest, "no data/script.txt here; run from the directory that holds data/ "
+                                       "or give --data DIR");
+            return false;
+        }
+    }
+
+    if (!options_.framesDir.empty()) {
+        const fs::path dir = fs::absolute(options_.framesDir, ec).lexically_normal();
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir)) {
+            status_ = fail(BadRequest, "--frames " + options_.framesDir + ": cannot create that directory" +
+                                           (ec ? " (" + ec.message() + ")" : ""));
+            return false;
+        }
+        output_ = dir.string();
+    } else {
+        const fs::path file = fs::absolute(options_.videoFile, ec).lexically_normal();
+        if (!file.has_filename() || fs::is_directory(file, ec)) {
+            status_ = fail(BadRequest, "--video " + options_.videoFile + ": that is a directory");
+            return false;
+        }
+        if (!fs::is_directory(file.parent_path(), ec)) {
+            status_ = fail(BadRequest, "--video " + options_.videoFile + ": the directory " +
+                                           file.parent_path().string() + " does not exist");
+            return false;
+        }
+        output_ = file.string();
+    }
+
+    fs::current_path(root_, ec);
+    if (ec) {
+        status_ = fail(BadRequest, "cannot enter " + root_ + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+// The script's song under data/audio/; names in the script are lower case, the file may not be.
+std::string Capture::findSong() const
+{
+    const std::string song = democore::System::instance().song();
+    if (song.empty())
+        return {};
+    const fs::path dir = fs::path("data") / "audio";
+    std::error_code ec;
+    if (fs::is_regular_file(dir / song, ec))
+        return (dir / song).string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && lower(it->path().filename().string()) == lower(song))
+            return it->path().string();
+    return {};
+}
+
+std::unique_ptr<FrameSink> Capture::openSink(int frameCount)
+{
+    if (!options_.framesDir.empty()) {
+        const auto naming =
+            options_.atMs.empty() ? PngSequenceSink::Naming::ByIndex : PngSequenceSink::Naming::ByTime;
+        return std::make_unique<PngSequenceSink>(output_, naming);
+    }
+    VideoSink::Settings settings;
+    settings.outputPath = output_;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.fps = options_.fps;
+    settings.fromMs = options_.fromMs;
+    settings.frameCount = frameCount;
+    settings.audioPath = findSong();
+    if (settings.audioPath.empty()) {
+        const std::string& song = democore::System::instance().song();
+        std::fprintf(stderr, "sorrelvane-capture: warning: %s; the video will be silent\n",
+                     song.empty() ? "the script names no song" : ("data/audio/" + song + " not found").c_str());
+    }
+    auto sink = std::make_unique<VideoSink>(std::move(settings));
+    if (!sink->start()) {
+        status_ = fail(Failed, sink->error());
+        return nullptr;
+    }
+    return sink;
+}
+
+// Reads the finished back buffer, before the swap, into top-row-first RGB.
+bool Capture::grab(Frame& frame)
+{
+    const int w = options_.width;
+    const int h = options_.height;
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    readBuffer_.resize(row * static_cast<std::size_t>(h));
+    frame.width = w;
+    frame.height = h;
+    frame.rgb.resize(readBuffer_.size());
+
+    GLint boundFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    if (boundFramebuffer != 0)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, readBuffer_.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    if (boundFramebuffer != 0)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+
+    // GL's first row is the bottom one.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(frame.rgb.data() + static_cast<std::size_t>(y) * row,
+                    readBuffer_.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    return true;
+}
+
+int Capture::run()
+{
+    if (!preparePaths())
+        return status_;
+
+    using democore::System;
+    const int width = options_.width;
+    const int height = options_.height;
+    democore::Demo::Startup startup;
+    // Stands in for the setup dialog: a fixed window, no sound device. Window failures are told
+    // on stderr rather than in a message box nobody may be there to close.
+    startup.chooseSetup = [width, height]() {
+        System::instance().window().setMessageHandler([](const std::string&, const std::string& text) {
+            std::fprintf(stderr, "sorrelvane-capture: %s\n", text.c_str());
+        });
+        democore::WindowSetup setup;
+        setup.width = width;
+        setup.height = height;
+        setup.fullscreen = false;
+        setup.alwaysOnTop = false;
+        setup.sound = false;
+        return std::optional<democore::WindowSetup>(setup);
+    };
+    startup.openWindow = true;
+    startup.loadMusic = false;
+
+    democore::Application app(std::move(startup));
+    if (!app.isReady())
+        return fail(Failed, "could not open a " + std::to_string(width) + "x" + std::to_string(height) +
+                                " OpenGL window (is DISPLAY set? under Xvfb: xvfb-run -s \"-screen 0 " +
+                                std::to_string(width) + "x" + std::to_string(height) + "x24\")");
+    System& system = System::instance();
+    // Only the frame number moves the clock: no developer keys, no real-time tick.
+    system.setDeveloperMode(false);
+    clockMs_ = 0;
+    system.setTickSource([this]() { return clockMs_; });
+
+    const int toMs = options_.toMs.value_or(system.endTime());
+    if (options_.atMs.empty() && toMs <= options_.fromMs)
+        return fail(BadRequest, "nothing to capture: --from " + formatSeconds(options_.fromMs) +
+                                    " is not before the end " + formatSeconds(toMs));
+    const auto schedule = options_.atMs.empty() ? FrameSchedule::range(options_.fromMs, toMs, options_.fps)
+                                                : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
+    const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
+                                                    [](const ScheduledFrame& f) { return f.keep; }));
+    auto sink = openSink(kept);
+    if (!sink)
+        return status_;
+
+    democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
+                         schedule.back().timeMs, " ms at ", options_.fps, " fps, ", width, "x", height);
+    app.loadAndStart();
+
+    ProgressBar progress(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
+    Frame frame;
+    bool grabbed = false;
+    int done = 0;
+    for (const ScheduledFrame& scheduled : schedule) {
+        clockMs_ = scheduled.timeMs;
+        grabbed = false;
+        const bool running = app.runFrame([&]() {
+            if (scheduled.keep)
+                grabbed = grab(frame);
+        });
+        if (system.getTime() != scheduled.timeMs) {
+            progress.finish();
+            return fail(Failed, "the demo clock stands at " + std::to_string(system.getTime()) + " ms instead of " +
+                                    std::to_string(scheduled.timeMs) + " ms");
+        }
+        // Reaching the script's end time is no reason to stop; a closed window or Escape is.
+        if (!running && system.getTime() < system.endTime()) {
+            progress.finish();
+            return fail(Failed, "capture interrupted: the window was closed or Escape pressed");
+        }
+        int drawableW = 0;
+        int drawableH = 0;
+        SDL_GL_GetDrawableSize(system.window().handle(), &drawableW, &drawableH);
+        if (drawableW != width || drawableH != height) {
+            progress.finish();
+            return fail(Failed, "the window is " + std::to_string(drawableW) + "x" + std::to_string(drawableH) +
+                                    " instead of " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " (resized by the window manager, or larger than the screen?)");
+        }
+        if (scheduled.keep) {
+            if (!grabbed) {
+                progress.finish();
+                return fail(Failed, "reading the frame at " + formatSeconds(scheduled.timeMs) + " s failed");
+            }
+            if (!sink->write(frame, scheduled.index, scheduled.timeMs)) {
+                progress.finish();
+                return fail(Failed, sink->error());
+            }
+        }
+        progress.update(++done, scheduled.timeMs);
+    }
+    progress.finish();
+    if (!sink->finish())
+        return fail(Failed, sink->error());
+    std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept, kept == 1 ? "" : "s", output_.c_str());
+    return Ok;
+}
+
+} // namespace capture

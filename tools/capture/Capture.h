@@ -1,0 +1,39 @@
+// Capture: runs the demo through the program's own Application, one scheduled frame at a time,
+// with the demo clock set from the frame number, and hands the kept frames to a sink.
+#pragma once
+
+#include "CaptureOptions.h"
+#include "FrameSink.h"
+
+#include <memory>
+#include <string>
+
+namespace capture {
+
+class Capture {
+public:
+    // Exit statuses: success, a failure while capturing, an unusable request.
+    static constexpr int Ok = 0;
+    static constexpr int Failed = 1;
+    static constexpr int BadRequest = 2;
+
+    explicit Capture(CaptureOptions options);
+
+    int run();
+
+private:
+    bool preparePaths();
+    std::string findSong() const;
+    std::unique_ptr<FrameSink> openSink(int frameCount);
+    bool grab(Frame& frame);
+    int fail(int status, const std::string& message) const;
+
+    CaptureOptions options_;
+    std::string root_;   // the folder holding data/
+    std::string output_; // absolute frames folder or video file
+    int status_ = Ok;
+    int clockMs_ = 0;
+    std::vector<std::uint8_t> readBuffer_;
+};
+
+} // namespace capture

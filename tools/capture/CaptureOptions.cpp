@@ -1,0 +1,204 @@
+#include "CaptureOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace capture {
+
+namespace {
+
+constexpr double MaxSeconds = 86400.0;
+
+bool parseSeconds(const std::string& text, int& ms)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > MaxSeconds)
+        return false;
+    ms = static_cast<int>(std::llround(seconds * 1000.0));
+    return true;
+}
+
+bool parseWhole(const std::string& text, long min, long max, int& value)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v < min || v > max)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    return parseWhole(text.substr(0, x), CaptureOptions::MinSize, CaptureOptions::MaxSize, width) &&
+           parseWhole(text.substr(x + 1), CaptureOptions::MinSize, CaptureOptions::MaxSize, height);
+}
+
+bool hasVideoExtension(const std::string& path)
+{
+    for (const char* ext : {".mp4", ".mkv", ".mov"}) {
+        const std::string e = ext;
+        if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string formatSeconds(int ms)
+{
+    std::ostringstream text;
+    text << ms / 1000;
+    if (int frac = ms % 1000; frac != 0) {
+        std::string digits = std::to_string(1000 + frac).substr(1);
+        while (digits.back() == '0')
+            digits.pop_back();
+        text << '.' << digits;
+    }
+    return text.str();
+}
+
+std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::string>& args, std::string& error)
+{
+    CaptureOptions options;
+    std::set<std::string> seen;
+    auto fail = [&error](std::string message) {
+        error = std::move(message);
+        return std::optional<CaptureOptions>{};
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name == "-h" || name == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0)
+            return fail("unexpected argument \"" + name + "\"");
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
+                                                 "--video", "--at", "--data"};
+        if (!known.count(name))
+            return fail("unknown option " + name);
+        if (name != "--at" && !seen.insert(name).second)
+            return fail(name + " given twice");
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            if (i + 1 >= args.size())
+                return fail(name + " needs a value");
+            value = args[++i];
+        }
+
+        if (name == "--from" || name == "--to") {
+            int ms = 0;
+            if (!parseSeconds(value, ms))
+                return fail(name + " needs a time in seconds from 0 to 86400, got \"" + value + "\"");
+            if (name == "--from")
+                options.fromMs = ms;
+            else
+                options.toMs = ms;
+        } else if (name == "--fps") {
+            if (!parseWhole(value, MinFps, MaxFps, options.fps))
+                return fail("--fps needs a whole number from " + std::to_string(MinFps) + " to " +
+                            std::to_string(MaxFps) + ", got \"" + value + "\"");
+        } else if (name == "--size") {
+            if (!parseSize(value, options.width, options.height))
+                return fail("--size needs WIDTHxHEIGHT, each from " + std::to_string(MinSize) + " to " +
+                            std::to_string(MaxSize) + ", got \"" + value + "\"");
+        } else if (name == "--at") {
+            std::size_t start = 0;
+            while (true) {
+                const auto comma = value.find(',', start);
+                const std::string item = value.substr(start, comma == std::string::npos ? comma : comma - start);
+                int ms = 0;
+                if (!parseSeconds(item, ms))
+                    return fail("--at needs times in seconds separated by commas, got \"" + value + "\"");
+                options.atMs.push_back(ms);
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        } else if (value.empty()) {
+            return fail(name + " needs a value");
+        } else if (name == "--frames") {
+            options.framesDir = value;
+        } else if (name == "--video") {
+            options.videoFile = value;
+        } else {
+            options.dataDir = value;
+        }
+    }
+    if (options.help)
+        return options;
+
+    const bool frames = !options.framesDir.empty();
+    const bool video = !options.videoFile.empty();
+    if (frames && video)
+        return fail("--frames and --video cannot be combined");
+    if (!frames && !video)
+        return fail("say where the frames go: --frames DIR or --video FILE");
+    if (video && !hasVideoExtension(options.videoFile))
+        return fail("--video needs a file ending in .mp4, .mkv or .mov, got \"" + options.videoFile + "\"");
+    if (video && (options.width % 2 != 0 || options.height % 2 != 0))
+        return fail("a video needs an even width and height, got " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height));
+    if (!options.atMs.empty()) {
+        if (video)
+            return fail("--at writes single PNG frames; use it with --frames DIR");
+        if (options.toMs)
+            return fail("--at and --to cannot be combined");
+        std::set<int> unique(options.atMs.begin(), options.atMs.end());
+        options.atMs.assign(unique.begin(), unique.end());
+        if (options.atMs.front() < options.fromMs)
+            return fail("--at " + formatSeconds(options.atMs.front()) + " lies before --from " +
+                        formatSeconds(options.fromMs));
+    }
+    if (options.toMs && *options.toMs <= options.fromMs)
+        return fail("--to must be later than --from");
+    return options;
+}
+
+const char* CaptureOptions::usage()
+{
+    return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
+           "                          (--frames DIR | --video FILE.mp4) [--data DIR]\n"
+           "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
+           "                          --frames DIR [--data DIR]\n"
+           "\n"
+           "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
+           "number, so nothing depends on how fast the machine draws.\n"
+           "\n"
+           "  --from SEC      first frame's time (default 0)\n"
+           "  --to SEC        end of the range, not included (default: the script's end time)\n"
+           "  --fps N         frames per second, 4 to 1000 (default 60)\n"
+           "  --size WxH      frame size (default 1280x720)\n"
+           "  --frames DIR    write frame_NNNNNN.png (numbered from 0) into DIR\n"
+           "  --video FILE    encode .mp4/.mkv/.mov through ffmpeg with the script's song, cut\n"
+           "                  to the range; an existing file is replaced\n"
+           "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the demo\n"
+           "                  still runs every frame from --from at --fps so the scenes'\n"
+           "                  simulation and feedback reach those times as they would in a capture\n"
+           "  --data DIR      the demo's data directory (named data); default ./data\n"
+           "  -h, --help      this text\n";
+}
+
+} // namespace capture

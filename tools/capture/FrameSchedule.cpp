@@ -1,0 +1,55 @@
+#include "FrameSchedule.h"
+
+#include <algorithm>
+
+namespace capture {
+
+int FrameSchedule::frameTime(int fromMs, int frame, int fps)
+{
+    // Rounded to the nearest millisecond in integers, halves upwards.
+    const long long twice = 2000LL * frame + fps;
+    return fromMs + static_cast<int>(twice / (2LL * fps));
+}
+
+std::vector<ScheduledFrame> FrameSchedule::range(int fromMs, int toMs, int fps)
+{
+    std::vector<ScheduledFrame> frames;
+    for (int k = 0;; ++k) {
+        const int t = frameTime(fromMs, k, fps);
+        if (t >= toMs)
+            break;
+        frames.push_back({t, true, k});
+    }
+    return frames;
+}
+
+std::vector<ScheduledFrame> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs)
+{
+    std::vector<int> wanted = timesMs;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    std::vector<ScheduledFrame> frames;
+    if (wanted.empty())
+        return frames;
+    std::size_t next = 0;
+    int kept = 0;
+    for (int k = 0;; ++k) {
+        const int t = frameTime(fromMs, k, fps);
+        while (next < wanted.size() && wanted[next] < t)
+            frames.push_back({wanted[next++], true, kept++});
+        if (next == wanted.size())
+            break;
+        if (wanted[next] == t) {
+            frames.push_back({t, true, kept++});
+            ++next;
+        } else {
+            frames.push_back({t, false, -1});
+        }
+        if (next == wanted.size())
+            break;
+    }
+    return frames;
+}
+
+} // namespace capture

@@ -1,0 +1,7 @@
+#include "FrameSink.h"
+
+namespace capture {
+
+FrameSink::~FrameSink() = default;
+
+} // namespace capture
