@@ -4,6 +4,7 @@
 
 #include "window/SetupDialog.h"
 
+#include <SDL.h>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -62,9 +63,12 @@ struct SetupDialogGtk::Widgets {
     GtkWidget* sound = nullptr;
     GtkWidget* alwaysOnTop = nullptr;
     GMainLoop* loop = nullptr;
+    guint quitWatch = 0;
 
     ~Widgets()
     {
+        if (quitWatch)
+            g_source_remove(quitWatch);
         if (window)
             gtk_widget_destroy(window);
         if (loop)
@@ -124,6 +128,18 @@ struct SetupDialogGtk::Signals {
         front.model_.close();
         front.update();
         return TRUE; // the front end destroys the window itself
+    }
+
+    // SDL (started for the display modes) turns SIGINT and SIGTERM into its quit request; while
+    // the dialog is up that request turns away, so an interrupted start-up still ends cleanly.
+    static gboolean quitWatch(gpointer data)
+    {
+        SetupDialogGtk& front = self(data);
+        if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) {
+            front.model_.close();
+            front.update();
+        }
+        return G_SOURCE_CONTINUE;
     }
 
     // Without a window manager nobody gives the new window the keyboard; take it once mapped.
@@ -226,6 +242,7 @@ void SetupDialogGtk::build()
     g_signal_connect(w.window, "key-press-event", G_CALLBACK(Signals::keyPress), this);
     g_signal_connect(w.window, "delete-event", G_CALLBACK(Signals::deleteRequest), this);
     g_signal_connect(w.window, "map-event", G_CALLBACK(Signals::mapped), this);
+    w.quitWatch = g_timeout_add(100, Signals::quitWatch, this);
 }
 
 void SetupDialogGtk::refresh()

@@ -27,6 +27,9 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        // Stay connected while windows come and go: a bare Xvfb resets when its last client
+        // leaves and refuses the next one for a moment.
+        holdsDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         window.setMessageHandler([this](const std::string&, const std::string& text) { messages.push_back(text); });
     }
 
@@ -44,6 +47,14 @@ protected:
         return value;
     }
 
+    void TearDown() override
+    {
+        window.kill();
+        if (holdsDisplay)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool holdsDisplay = false;
     GLWindow window;
     std::vector<std::string> messages;
 };
@@ -184,13 +195,11 @@ TEST_F(GLWindowTest, FullscreenAtTheDesktopModeHidesTheCursorUntilKill)
     EXPECT_TRUE(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_FULLSCREEN);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     EXPECT_TRUE(window.kill());
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     SDL_DisplayMode current{};
     SDL_GetCurrentDisplayMode(0, &current);
     EXPECT_EQ(current.w, desktop->width);
     EXPECT_EQ(current.h, desktop->height);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(GLWindowTest, FullscreenWithoutSuchAModeLeavesABorderlessWindow)

@@ -4,6 +4,7 @@
 #include "core/System.h"
 #include "window/SetupDialog.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -42,6 +43,14 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs xdotool";
+        // Stay connected between the dialogs: a bare Xvfb resets when its last client leaves and
+        // refuses the next one for a moment.
+        holdsDisplay = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    void TearDown() override
+    {
+        if (holdsDisplay)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Runs the dialog in a child and types the keys once it is on screen; the child's exit code.
@@ -69,6 +78,8 @@ protected:
         ADD_FAILURE() << "the dialog did not close (xdotool returned " << typed << ")";
         return -1;
     }
+
+    bool holdsDisplay = false;
 };
 
 } // namespace
@@ -86,7 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"EscapeTurnsAway", "Escape", 0 | (1 << 4)},
         // Tab to "Fullscreen", untick it with space, Enter on the check box accepts.
         KeysCase{"EnterOnACheckBoxAccepts", "Tab space Return", 1 | 4 | (1 << 4)},
-        // Down in the closed list picks the next entry... the list pops up on some themes, so
-        // choose with the list open: Alt+Down opens it, Up and Enter choose 1024x768, Enter accepts.
+        // Alt+Down opens the list, Up and Enter choose 1024x768, the next Enter accepts.
         KeysCase{"ChoosingAnotherMode", "alt+Down Up Return Return", 1 | 2 | 4 | (0 << 4)}),
     [](const testing::TestParamInfo<KeysCase>& param) { return param.param.name; });

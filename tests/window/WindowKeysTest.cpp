@@ -1,6 +1,8 @@
 // Key state and the event cycle of the window, through injected events and SDL's own queue
-// (SDL's event subsystem needs no display). Also the key-code mapping and the multisample rule.
+// (SDL's event subsystem needs no display). Also the key-code mapping, the multisample rule and
+// the colour depth of display modes.
 #include "core/VirtualKeys.h"
+#include "window/DisplayModes.h"
 #include "window/GLWindow.h"
 
 #include <SDL.h>
@@ -203,4 +205,21 @@ TEST(WindowSamples, FourElseTwoElseNone)
         EXPECT_EQ(got, c.expected) << "requested " << c.requested;
         EXPECT_EQ(asked, c.asked) << "requested " << c.requested;
     }
+}
+
+TEST(WindowDisplayModes, FourBytesPerPixelCountAs32Bits)
+{
+    struct Case {
+        Uint32 format;
+        int bits;
+    };
+    const Case table[] = {
+        {SDL_PIXELFORMAT_RGB888, 32}, // X11's depth 24 in 4-byte pixels
+        {SDL_PIXELFORMAT_ARGB8888, 32},
+        {SDL_PIXELFORMAT_RGB24, 24},
+        {SDL_PIXELFORMAT_RGB565, 16},
+        {SDL_PIXELFORMAT_UNKNOWN, 0},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(democore::DisplayModes::bitsPerPixel(c.format), c.bits) << SDL_GetPixelFormatName(c.format);
 }

@@ -156,6 +156,9 @@ bool Capture::grab(Frame& frame)
     frame.height = h;
     frame.rgb.resize(readBuffer_.size());
 
+    // Errors the frame's drawing left behind are not the read's; clear them first.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
     if (boundFramebuffer != 0)
@@ -219,6 +222,12 @@ int Capture::run()
     if (options_.atMs.empty() && toMs <= options_.fromMs)
         return fail(BadRequest, "nothing to capture: --from " + formatSeconds(options_.fromMs) +
                                     " is not before the end " + formatSeconds(toMs));
+    // The schedule is kept in memory; a day at 1000 fps would not fit.
+    const int lastMs = options_.atMs.empty() ? toMs : options_.atMs.back();
+    const long long frameEstimate = (static_cast<long long>(lastMs - options_.fromMs) * options_.fps + 999) / 1000;
+    if (frameEstimate > MaxFrames)
+        return fail(BadRequest, "that would be " + std::to_string(frameEstimate) + " frames; one capture takes at most " +
+                                    std::to_string(MaxFrames));
     const auto schedule = options_.atMs.empty() ? FrameSchedule::range(options_.fromMs, toMs, options_.fps)
                                                 : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
     const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),

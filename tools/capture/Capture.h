@@ -16,6 +16,7 @@ public:
     static constexpr int Ok = 0;
     static constexpr int Failed = 1;
     static constexpr int BadRequest = 2;
+    static constexpr long long MaxFrames = 5'000'000;
 
     explicit Capture(CaptureOptions options);
 

@@ -57,6 +57,10 @@ BellVoice::BellVoice(const NoteEvent& event, float rate) : Voice(event, rate), e
         gain = 0.14f;
         break;
     }
+    // Played harder, brighter: the modulation index follows the velocity.
+    const float brightness = 0.6f + 0.5f * event.velocity;
+    indexStart *= brightness;
+    indexFloor *= brightness;
     incrementA = hz / rate;
     modIncrement = hz * ratio / rate;
     index = indexStart - indexFloor;

@@ -169,7 +169,7 @@ void Composition::title() {
     note(Instrument::AirPad, 10, 20, static_cast<float>(parseNote("D5")), 0.4f, 0.4f);
     for (const Span& s : spans) note(Instrument::SubBass, s.beat, s.beats, static_cast<float>(s.bass), 0.45f);
 
-    melody(Instrument::Bell, 6, "F#5/1.5 A5/0.5 E5/2 r/2 D5/1 E5/1 C#5/2 r/2", 0.55f, 0.2f);
+    melody(Instrument::Bell, 6, "F#5/1.5 A5/0.5 E5/2 r/2 D5/1 E5/1 C#5/2 r/2", 0.4f, 0.2f);
     melody(Instrument::Glass, 20, "A5/1 D6/1 E6/2 F#6/2 E6/1 C#6/1", 0.35f, -0.3f);
 
     note(Instrument::Riser, 22, 8, 60, 0.9f);
@@ -211,6 +211,7 @@ void Composition::summer() {
     pads(Instrument::Pad, peak, 1.05f, true);
     pads(Instrument::Pad, breath, 0.8f, true);
     // Air on top once the sun is up.
+    for (const Span& s : sun) note(Instrument::AirPad, s.beat, s.beats, static_cast<float>(s.bass + 36), 0.35f, -0.3f);
     for (const Span& s : peak) note(Instrument::AirPad, s.beat, s.beats, static_cast<float>(s.bass + 36), 0.45f, 0.3f);
     note(Instrument::AirPad, 134, 14, static_cast<float>(parseNote("F#5")), 0.4f, -0.3f);
 
@@ -480,24 +481,37 @@ void Composition::yore() {
 void Composition::mix() {
     const auto at = [](double beat) { return beatTime(beat); };
     auto& padCut = piece.lane(Lane::PadsCutoff);
+    // The title opens from a murmur; the summer opens further when the sun appears and closes
+    // as it breathes out; the grass and shore pads stay warm under the airy meadow and moon.
     padCut.add(0, 260);
     padCut.add(at(26), 2600);
     padCut.add(at(29.5), 5000);
-    padCut.add(at(30), 2200);
-    padCut.add(at(62), 3000);
-    padCut.add(at(70), 7000);
-    padCut.add(at(134), 7000);
+    padCut.add(at(30), 3500);
+    padCut.add(at(62), 4500);
+    padCut.add(at(70), 10000);
+    padCut.add(at(134), 10000);
     padCut.add(at(150), 1100);
-    padCut.add(at(152), 9000);
-    padCut.add(at(268), 9000);
-    padCut.add(at(268), 4000);
+    padCut.add(at(152), 10000);
+    padCut.add(at(180), 10000);
+    padCut.add(at(180), 3500);
+    padCut.add(at(212), 3500);
+    padCut.add(at(212), 10000);
+    padCut.add(at(240), 10000);
+    padCut.add(at(240), 4000);
     padCut.add(at(398), 4000);
 
+    // The opening grows out of silence: pads and the low drone swell together up to the
+    // downbeat at 15 s.
     auto& padGain = piece.lane(Lane::PadsGain);
     padGain.add(0, 0.0f);
-    padGain.add(at(4), 0.45f);
-    padGain.add(at(26), 0.9f);
+    padGain.add(3.0, 0.15f);
+    padGain.add(9.0, 0.45f);
+    padGain.add(14.5, 1.0f);
     padGain.add(at(30), 0.8f);
+    auto& bassGain = piece.lane(Lane::BassGain);
+    bassGain.add(0, 0.0f);
+    bassGain.add(4.0, 0.2f);
+    bassGain.add(14.0, 1.0f);
     padGain.add(at(142), 0.8f);
     padGain.add(at(150), 0.6f);
     padGain.add(at(152), 0.8f);

@@ -14,8 +14,9 @@ class Limiter {
 public:
     Limiter(float ceilingDb, float lookaheadSeconds, float releaseSeconds, float sampleRate);
 
-    // Samples between input and the matching output.
-    int latency() const { return lookahead + kHalfTaps; }
+    // Samples between input and the matching output: the interpolator needs kHalfTaps samples
+    // after the newest analysed one, and the box average spans the look-ahead.
+    int latency() const { return lookahead + kHalfTaps - 1; }
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
     // Largest absolute value between samples around the newest one, estimated like a
     // true-peak meter (4x oversampling with a windowed-sinc interpolator).

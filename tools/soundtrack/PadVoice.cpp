@@ -46,7 +46,7 @@ PadVoice::PadVoice(const NoteEvent& event, float rate)
         sineLevel = 0.9f;
         break;
     default:
-        cutoff = 1500.0f + hz * 1.5f;
+        cutoff = 2600.0f + hz * 2.0f;
         gain = 0.06f;
         sineLevel = 0.35f;
         break;
