@@ -8,6 +8,6 @@ cd "$root/build"
 export LIBGL_ALWAYS_SOFTWARE=1
 runner=(ctest --output-on-failure -j2 --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${runner[@]}"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${runner[@]}"
 fi
 exec "${runner[@]}"

@@ -1,6 +1,7 @@
 #version 120
-// One vertical pass of the glow blur: a 9-tap gaussian whose taps are blurscale texels of the
-// 128 x 128 glow buffer apart (the chain grows blurscale pass by pass). The pass writes
+// One vertical pass of the glow blur: a 9-tap gaussian whose taps are blurscale apart in texture
+// coordinates (0.01 is 1.28 texels of the 128 x 128 glow buffer; the chain grows blurscale pass
+// by pass). The pass writes
 // bluralpha as alpha; the glow combine uses it as the strength of the glow.
 uniform sampler2D tex;
 uniform float blurscale;
@@ -9,7 +10,7 @@ varying vec2 uv;
 
 void main()
 {
-    vec2 stepUv = vec2(0.0, blurscale / 128.0);
+    vec2 stepUv = vec2(0.0, blurscale);
     // Gaussian with a deviation of two taps, normalised.
     vec3 sum = texture2D(tex, uv).rgb * 0.204164;
     sum += (texture2D(tex, uv + stepUv).rgb + texture2D(tex, uv - stepUv).rgb) * 0.180174;
