@@ -1,0 +1,180 @@
+// Drawing helpers: full-screen quads, render-target copies, colour and grain layers, camera axes.
+#include "render/DrawHelpers.h"
+
+#include "core/Log.h"
+#include "core/System.h"
+#include "render/MathUtils.h"
+#include "resources/FBOManager.h"
+#include "resources/TextureManager.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace democore {
+
+namespace {
+
+void unitQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+}
+
+void plainQuad()
+{
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+}
+
+} // namespace
+
+bool isRenderTarget(const std::string& name)
+{
+    TextureManager& textures = TextureManager::instance();
+    const auto image = textures.images().find(name);
+    if (image == textures.images().end() || !textures.getTexture(name))
+        return false;
+    const FBOManager* fbo = textures.fboManager();
+    if (!fbo || !fbo->initialised())
+        return false;
+    const int size = image->second.width;
+    return image->second.height == size &&
+           std::find(FBOManager::sizes.begin(), FBOManager::sizes.end(), size) != FBOManager::sizes.end();
+}
+
+void drawTextureFullscreen(const std::string& name)
+{
+    TextureManager& textures = TextureManager::instance();
+    textures.bindTexture(name, GL_TEXTURE0);
+    System& system = System::instance();
+    system.setOrtho(1.0f, 1.0f);
+    // Without the texture the quad would show whatever was bound before.
+    if (textures.hasTexture(name))
+        unitQuad();
+    system.restorePerspective();
+}
+
+void renderTextureToTarget(const std::string& source, const std::string& target)
+{
+    TextureManager& textures = TextureManager::instance();
+    bool drawable = isRenderTarget(target);
+    if (drawable && source == target) {
+        Log::write("renderTextureToTarget - cannot read and write ", target, " in one pass");
+        drawable = false;
+    }
+    textures.bindTextureFBO(target);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // A failed bind leaves the previous framebuffer (often the window) bound: draw nothing there.
+    if (drawable)
+        drawTextureFullscreen(source);
+    textures.unbindFBO();
+}
+
+void drawFullscreenColor(const demomath::Color4& color)
+{
+    System& system = System::instance();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    system.setOrtho(1.0f, 1.0f);
+    glLoadIdentity();
+    TextureManager::instance().resetTextureUnits();
+    color.setColor();
+    plainQuad();
+    glDepthMask(GL_TRUE);
+    system.restorePerspective();
+    glLoadIdentity();
+}
+
+void drawFullscreenQuad(bool flipU, bool flipV, float offsetU, float offsetV)
+{
+    const float uL = flipU ? 1.0f : 0.0f;
+    const float uR = 1.0f - uL;
+    const float vB = flipV ? 0.0f : 1.0f;
+    const float vT = 1.0f - vB;
+
+    System& system = System::instance();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    system.setOrtho(1.0f, 1.0f);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(uL + offsetU, vB + offsetV);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(uR + offsetU, vB + offsetV);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(uR + offsetU, vT + offsetV);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(uL + offsetU, vT + offsetV);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glDepthMask(GL_TRUE);
+    system.restorePerspective();
+    glLoadIdentity();
+}
+
+void drawNoiseOverlay(float minAlpha, float alpha)
+{
+    static const char* const noiseImages[3] = {"kohina1.png", "kohina2.png", "kohina3.png"};
+
+    const float u = demomath::randFloat(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, (minAlpha + u * (1.0f - minAlpha)) * alpha);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    TextureManager& textures = TextureManager::instance();
+    const std::string noise = noiseImages[demomath::rand() % 3];
+    textures.bindTexture(noise, GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+
+    // The draws are part of the sequence even when the image is missing.
+    const int c1 = demomath::rand();
+    const int c2 = demomath::rand();
+    if (textures.hasTexture(noise))
+        drawFullscreenQuad(c2 % 2 == 0, c1 % 2 == 0, 0.0f, 0.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void drawColorQuad(const demomath::Color4& color)
+{
+    System& system = System::instance();
+    system.setOrtho(1.0f, 1.0f);
+    color.setColor();
+    plainQuad();
+    system.restorePerspective();
+}
+
+void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back)
+{
+    GLfloat m[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    right = demomath::Vector3(m[0], m[4], m[8]);
+    up = demomath::Vector3(m[1], m[5], m[9]);
+    back = demomath::Vector3(m[2], m[6], m[10]);
+}
+
+void lookAt(const demomath::Vector3& eye, const demomath::Vector3& target, const demomath::Vector3& up)
+{
+    glLoadIdentity();
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+}
+
+} // namespace democore
