@@ -1,8 +1,7 @@
 #version 120
 // One vertical pass of the glow blur: a 9-tap gaussian whose taps are blurscale apart in texture
 // coordinates (0.01 is 1.28 texels of the 128 x 128 glow buffer; the chain grows blurscale pass
-// by pass). The pass writes
-// bluralpha as alpha; the glow combine uses it as the strength of the glow.
+// by pass). The pass writes bluralpha as alpha; the glow combine uses it as the glow's strength.
 uniform sampler2D tex;
 uniform float blurscale;
 uniform float bluralpha;

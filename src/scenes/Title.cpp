@@ -1,14 +1,148 @@
 #include "scenes/Title.h"
 
+#include "audio/Event.h"
+#include "audio/SyncManager.h"
+#include "render/MathUtils.h"
+#include "render/PostProcess.h"
+#include "resources/Shader.h"
+#include "resources/ShaderManager.h"
+#include "resources/TextureManager.h"
+#include "script/Params.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
 namespace democore {
 
-// Still an empty shell: the timeline runs it, nothing is drawn yet.
-void Title::init() {}
+namespace {
+
+const char* const NoiseTextures[] = {"kohina1.png", "kohina2.png", "kohina3.png"};
+
+} // namespace
+
+void Title::init()
+{
+    Params::instance().useNamespace("title");
+    feedback = std::make_unique<FeedbackEffect>();
+}
 
 void Title::deinit() {}
 
-void Title::update() {}
+void Title::update()
+{
+    Params::instance().useNamespace("title");
+    cameraPosition = demomath::Vector3(0.0f, 0.0f, -10.0f);
+    cameraTarget = demomath::Vector3(0.0f, 0.0f, 0.0f);
+    cameraUp = demomath::Vector3(0.0f, 1.0f, 0.0f);
+}
 
-void Title::draw() {}
+void Title::applyCamera() const
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, cameraTarget.x, cameraTarget.y, cameraTarget.z,
+              cameraUp.x, cameraUp.y, cameraUp.z);
+}
+
+void Title::draw()
+{
+    Params& params = Params::instance();
+    params.useNamespace("title");
+    // Scenes drawn before init (a missing scene set-up) have nothing to feed back into.
+    if (!feedback)
+        return;
+
+    applyCamera();
+    drawLogos(false);
+
+    feedback->beginCapture();
+    applyCamera();
+    drawLogos(true);
+    feedback->endCapture();
+
+    feedback->apply(position * 0.1f);
+
+    PostProcess& post = PostProcess::instance();
+    post.beginTarget(0, true);
+    feedback->drawResult();
+    post.glow(0, params.getInt("glowsteps"), params.getFloat("glowx"), params.getFloat("glowy"),
+              params.getFloat("glowbluralpha"), params.getFloat("glowexp"), true);
+}
+
+void Title::drawLogos(bool feedbackPass)
+{
+    using demomath::linearStep;
+    using demomath::PI;
+    Params& params = Params::instance();
+    TextureManager& textures = TextureManager::instance();
+    const float p = position;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+
+    const float groupFade = std::sin(linearStep(p, 0.0f, 0.65f) * PI);
+    const float titleFade = std::sin(linearStep(p, 0.35f, 1.0f) * PI);
+
+    float g = demomath::randFloat(1.0f) * 0.1f + 0.05f;
+    float t = demomath::randFloat(1.0f) * 0.1f + 0.05f;
+    g = (g + 0.2f) * (0.8f + 0.2f * std::sin(161.0f * p)) + (0.8f - g);
+    t = (t + 0.15f) * (0.8f + 0.2f * std::sin(261.0f * p)) + (0.85f - t);
+
+    textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
+    textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
+    textures.bindTexture(NoiseTextures[demomath::rand() % 3], GL_TEXTURE2);
+
+    Shader* shader = ShaderManager::instance().getShader("title");
+    if (shader) {
+        shader->bind();
+        shader->setUniform1i("tex0", 0);
+        shader->setUniform1i("tex1", 1);
+        shader->setUniform1i("tex2", 2);
+    }
+
+    float strength = 1.0f;
+    demomath::Color3 colorMod(1.0f, 1.0f, 1.0f);
+    if (feedbackPass) {
+        const Event* event = SyncManager::instance().getEvent("titlefeedback");
+        strength = params.getFloat("feedbackmod") * (event ? event->getValue() : 0.0f);
+        colorMod = params.getColor3("feedbackcolor");
+    }
+    if (shader) {
+        shader->setUniform1f("groupalpha", g * groupFade * strength);
+        shader->setUniform1f("titlealpha", t * titleFade * strength);
+        shader->setUniform3f("colormod", colorMod.r, colorMod.g, colorMod.b);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+
+    const Image& logo = textures.getImage("zoltlogo.png");
+    const demomath::Vector3 c = params.getVector3("logopos") + params.getVector3("logodelta") * p;
+    const float size = params.getFloat("logosize");
+    const float hw = size * static_cast<float>(logo.width) * 0.5f;
+    const float hh = size * static_cast<float>(logo.height) * 0.5f;
+    // The camera looks along +z, so world +x is screen left: u runs the other way.
+    glBegin(GL_QUADS);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(c.x - hw, c.y - hh, c.z);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(c.x + hw, c.y - hh, c.z);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(c.x + hw, c.y + hh, c.z);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(c.x - hw, c.y + hh, c.z);
+    glEnd();
+
+    glDepthMask(GL_TRUE);
+    ShaderManager::instance().unbindShader();
+    textures.resetTextureUnits();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
 
 } // namespace democore

@@ -1,0 +1,250 @@
+// FeedbackEffect: capture, the feedback pass through a scratch target, and the caustics flow.
+#include "render/FeedbackEffect.h"
+
+#include "core/System.h"
+#include "render/DrawHelpers.h"
+#include "render/MathUtils.h"
+#include "resources/FBOManager.h"
+#include "resources/ShaderManager.h"
+#include "resources/TextureManager.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace democore {
+
+namespace {
+
+constexpr const char* flowTarget = "feedbackflow";
+constexpr const char* defaultFlow = "flowtest.png";
+
+void unitQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+}
+
+} // namespace
+
+FeedbackEffect::FeedbackEffect() = default;
+
+FeedbackEffect::~FeedbackEffect()
+{
+    releaseScratch();
+}
+
+FeedbackEffect::FeedbackEffect(FeedbackEffect&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+FeedbackEffect& FeedbackEffect::operator=(FeedbackEffect&& other) noexcept
+{
+    if (this != &other) {
+        releaseScratch();
+        effectSpeed = other.effectSpeed;
+        feedPower = other.feedPower;
+        noisePower = other.noisePower;
+        vorticity = other.vorticity;
+        timeModifier = other.timeModifier;
+        causticsMode_ = other.causticsMode_;
+        causticsPhase_ = other.causticsPhase_;
+        causticsFrame_ = other.causticsFrame_;
+        causticsTextureA_ = std::move(other.causticsTextureA_);
+        causticsTextureB_ = std::move(other.causticsTextureB_);
+        feedTexture_ = std::move(other.feedTexture_);
+        causticsBlend_ = other.causticsBlend_;
+        targetName_ = std::move(other.targetName_);
+        scratchTexture_ = std::exchange(other.scratchTexture_, 0u);
+        scratchSize_ = std::exchange(other.scratchSize_, 0);
+    }
+    return *this;
+}
+
+std::string FeedbackEffect::causticsImageName(int frame)
+{
+    char name[24];
+    std::snprintf(name, sizeof(name), "cau_%03d.jpg", frame);
+    return name;
+}
+
+void FeedbackEffect::setTargetName(const std::string& name)
+{
+    targetName_ = name;
+    prepareScratch();
+}
+
+void FeedbackEffect::releaseScratch()
+{
+    if (scratchTexture_ != 0) {
+        glDeleteTextures(1, &scratchTexture_);
+        scratchTexture_ = 0;
+        scratchSize_ = 0;
+    }
+}
+
+bool FeedbackEffect::prepareScratch()
+{
+    if (!isRenderTarget(targetName_))
+        return false;
+    const int size = TextureManager::instance().images().at(targetName_).width;
+    if (scratchTexture_ != 0 && scratchSize_ == size)
+        return true;
+
+    // Made once per target (at init); a target whose size changed gets a new one here.
+    releaseScratch();
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &scratchTexture_);
+    glBindTexture(GL_TEXTURE_2D, scratchTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    scratchSize_ = size;
+    return true;
+}
+
+void FeedbackEffect::beginCapture()
+{
+    TextureManager::instance().bindTextureFBO(targetName_);
+}
+
+void FeedbackEffect::endCapture()
+{
+    TextureManager::instance().unbindFBO();
+}
+
+void FeedbackEffect::apply(float time)
+{
+    static const char* const noiseImages[3] = {"kohina1.png", "kohina2.png", "kohina3.png"};
+
+    Shader* shader = ShaderManager::instance().getShader("feedback");
+    TextureManager& textures = TextureManager::instance();
+    textures.bindTexture(targetName_, GL_TEXTURE0);
+    textures.bindTexture(targetName_, GL_TEXTURE1);
+    textures.bindTexture(feedTexture_, GL_TEXTURE2);
+    textures.bindTexture(noiseImages[demomath::rand() % 3], GL_TEXTURE3);
+
+    if (shader) {
+        shader->bind();
+        shader->setUniform1i("sourcetexture", 0);
+        shader->setUniform1i("destinationtexture", 1);
+        shader->setUniform1i("feedtexture", 2);
+        shader->setUniform1i("randomtexture", 3);
+        shader->setUniform1f("effecttime", timeModifier * time);
+        shader->setUniform1f("effectspeed", effectSpeed);
+        shader->setUniform1f("feedpower", feedPower);
+        shader->setUniform1f("noisepower", noisePower);
+        shader->setUniform1f("vorticity", vorticity);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    runPass();
+    glEnable(GL_DEPTH_TEST);
+    textures.resetTextureUnits();
+}
+
+// The target's own texture over the whole target, as renderTextureToTarget would draw it, but
+// into the scratch target: reading and writing one texture in a pass is undefined in GL. The
+// result is then copied back, so the target holds exactly the new content made from the old.
+void FeedbackEffect::runPass()
+{
+    TextureManager& textures = TextureManager::instance();
+    if (!prepareScratch()) {
+        textures.bindTextureFBO(targetName_); // logs why the target cannot be drawn into
+        glDisable(GL_BLEND);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        textures.unbindFBO();
+        return;
+    }
+
+    textures.fboManager()->bindTextureFBO(scratchSize_, scratchTexture_);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawTextureFullscreen(targetName_);
+
+    // drawTextureFullscreen left the target bound on unit 0; the scratch is the read buffer.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.getTexture(targetName_)->glName());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, scratchSize_, scratchSize_);
+    textures.unbindFBO();
+}
+
+void FeedbackEffect::drawResult()
+{
+    drawTextureFullscreen(targetName_);
+}
+
+void FeedbackEffect::setCausticsMode(bool on)
+{
+    if (on == causticsMode_)
+        return;
+    causticsMode_ = on;
+    if (on) {
+        // Phase and frame carry on where they were.
+        feedTexture_ = flowTarget;
+        causticsTextureA_ = causticsImageName(1);
+        causticsTextureB_ = causticsImageName(2);
+        causticsBlend_ = 0.0f;
+    } else {
+        causticsTextureA_ = defaultFlow;
+        causticsTextureB_ = defaultFlow;
+        feedTexture_ = defaultFlow;
+    }
+}
+
+void FeedbackEffect::updateCaustics()
+{
+    if (!causticsMode_)
+        return;
+
+    causticsPhase_ += 0.01f;
+    while (causticsPhase_ > 0.5f) {
+        causticsFrame_ = causticsFrame_ + 1 == 33 ? 1 : causticsFrame_ + 1;
+        causticsTextureA_ = causticsImageName(causticsFrame_);
+        causticsTextureB_ = causticsImageName(causticsFrame_ == 32 ? 1 : causticsFrame_ + 1);
+        causticsPhase_ -= 0.5f;
+    }
+    causticsBlend_ = 2.0f * causticsPhase_;
+
+    TextureManager& textures = TextureManager::instance();
+    const bool drawable = isRenderTarget(flowTarget);
+    textures.bindTextureFBO(flowTarget);
+    if (!drawable)
+        return; // logged by the texture manager; drawing now would land in another framebuffer
+
+    System& system = System::instance();
+    textures.bindTexture(causticsTextureA_, GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
+    system.setOrtho(1.0f, 1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f - causticsBlend_);
+    if (textures.hasTexture(causticsTextureA_))
+        unitQuad();
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    textures.bindTexture(causticsTextureB_, GL_TEXTURE0);
+    glColor4f(1.0f, 1.0f, 1.0f, causticsBlend_);
+    if (textures.hasTexture(causticsTextureB_))
+        unitQuad();
+
+    textures.unbindFBO();
+    system.restorePerspective();
+}
+
+} // namespace democore
