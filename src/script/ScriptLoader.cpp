@@ -371,6 +371,26 @@ ScriptLoader::BodyLine ScriptLoader::nextBodyLine(Tokens& tokens)
     return BodyLine::Key;
 }
 
+ScriptLoader::BlockEnd ScriptLoader::readKeyLines(const std::function<void(const Tokens&)>& handleKey)
+{
+    Tokens tokens;
+    for (;;) {
+        switch (nextBodyLine(tokens)) {
+        case BodyLine::Close:
+            return BlockEnd::Closed;
+        case BodyLine::Abandon:
+            return BlockEnd::Abandoned;
+        case BodyLine::EndOfFile:
+            return BlockEnd::EndOfFile;
+        case BodyLine::Skip:
+            continue;
+        case BodyLine::Key:
+            handleKey(tokens);
+            break;
+        }
+    }
+}
+
 bool ScriptLoader::hasValues(const Tokens& tokens, std::size_t first, std::size_t count, const std::string& what)
 {
     if (tokens.size() >= first + count)
@@ -504,37 +524,26 @@ bool ScriptLoader::parseConfig(System& system)
     Tokens tokens;
     if (!openBlock(tokens, "config must start with {"))
         return false;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         if (key == "sound" || key == "developermode") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             bool on = false;
-            if (!parseBool(tokens[2], on))
+            if (!parseBool(line[2], on))
                 reportError("cannot parse " + key);
             else if (key == "sound")
                 system.setSoundEnabled(on);
             else
                 system.setDeveloperMode(on);
         } else if (key == "song") {
-            if (hasValues(tokens, 2, 1, key))
-                system.setSong(tokens[2]);
+            if (hasValues(line, 2, 1, key))
+                system.setSong(line[2]);
         } else if (key == "endtime" || key == "jumptime") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             int ms = 0;
-            const bool ok = parseInt(tokens[2], ms);
+            const bool ok = parseInt(line[2], ms);
             if (!ok) {
                 reportError("cannot parse " + key + " number");
                 ms = 100;
@@ -546,7 +555,7 @@ bool ScriptLoader::parseConfig(System& system)
         } else {
             unknownSymbol(key);
         }
-    }
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseTexture(TextureSettings& settings)
@@ -555,24 +564,13 @@ bool ScriptLoader::parseTexture(TextureSettings& settings)
     Tokens tokens;
     if (!openBlock(tokens, "config must start with {"))
         return false;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         if (key == "upload" || key == "retain" || key == "mipmap") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             bool on = false;
-            if (!parseBool(tokens[2], on))
+            if (!parseBool(line[2], on))
                 reportError(key == "mipmap" ? std::string("cannot parse texture mipmap ") : "cannot parse texture " + key);
             else if (key == "upload")
                 settings.upload = on;
@@ -581,23 +579,23 @@ bool ScriptLoader::parseTexture(TextureSettings& settings)
             else
                 settings.mipmap = on;
         } else if (key == "filter") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
-            if (tokens[2] == "linear" || tokens[2] == "nearest")
-                settings.linearFilter = tokens[2] == "linear";
+            if (!hasValues(line, 2, 1, key))
+                return;
+            if (line[2] == "linear" || line[2] == "nearest")
+                settings.linearFilter = line[2] == "linear";
             else
                 reportError("cannot parse texture filter");
         } else if (key == "wrap") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
-            if (tokens[2] == "repeat" || tokens[2] == "clamp")
-                settings.repeatWrap = tokens[2] == "repeat";
+            if (!hasValues(line, 2, 1, key))
+                return;
+            if (line[2] == "repeat" || line[2] == "clamp")
+                settings.repeatWrap = line[2] == "repeat";
             else
                 reportError("cannot parse texture wrap mode");
         } else {
             unknownSymbol(key);
         }
-    }
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseMesh(MeshSettings& settings)
@@ -605,19 +603,8 @@ bool ScriptLoader::parseMesh(MeshSettings& settings)
     Tokens tokens;
     if (!openBlock(tokens, "mesh must start with {"))
         return false;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         // The error texts are shared between key pairs, as they always were.
         bool MeshSettings::*flag = nullptr;
         const char* message = nullptr;
@@ -637,21 +624,21 @@ bool ScriptLoader::parseMesh(MeshSettings& settings)
             flag = &MeshSettings::autoTexture;
             message = "cannot parse mesh autotexture";
         } else if (key == "texture") {
-            if (hasValues(tokens, 2, 1, key))
-                settings.texture = tokens[2];
-            continue;
+            if (hasValues(line, 2, 1, key))
+                settings.texture = line[2];
+            return;
         } else {
             unknownSymbol(key);
-            continue;
+            return;
         }
-        if (!hasValues(tokens, 2, 1, key))
-            continue;
+        if (!hasValues(line, 2, 1, key))
+            return;
         bool on = false;
-        if (parseBool(tokens[2], on))
+        if (parseBool(line[2], on))
             settings.*flag = on;
         else
             reportError(message);
-    }
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseMaterial(Material& material)
@@ -660,24 +647,13 @@ bool ScriptLoader::parseMaterial(Material& material)
     if (!openBlock(tokens, "material must start with {"))
         return false;
     material = Material();
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         float rgb[3] = {};
         if (key == "diffuse" || key == "specular" || key == "ambient") {
-            if (!hasValues(tokens, 2, 3, key))
-                continue;
-            if (!parseFloats(tokens, 2, 3, rgb))
+            if (!hasValues(line, 2, 3, key))
+                return;
+            if (!parseFloats(line, 2, 3, rgb))
                 reportError("cannot parse material " + key);
             else if (key == "diffuse")
                 material.setDiffuse(rgb[0], rgb[1], rgb[2]);
@@ -686,15 +662,15 @@ bool ScriptLoader::parseMaterial(Material& material)
             else
                 material.setAmbient(rgb[0], rgb[1], rgb[2]);
         } else if (key == "shininess") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             // An unreadable shininess is ignored without a message.
-            if (parseFloat(tokens[2], rgb[0]))
+            if (parseFloat(line[2], rgb[0]))
                 material.setShininess(rgb[0]);
         } else {
             unknownSymbol(key);
         }
-    }
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseRenderTarget(Image& image)
@@ -704,41 +680,27 @@ bool ScriptLoader::parseRenderTarget(Image& image)
         return false;
     int width = 0;
     int height = 0;
-    bool closed = false;
-    for (bool reading = true; reading;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            closed = true;
-            reading = false;
-            continue;
-        case BodyLine::EndOfFile:
-            // The end of the file closes the block.
-            reading = false;
-            continue;
-        case BodyLine::Abandon:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    const BlockEnd end = readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         if (key == "width" || key == "height") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
-            if (!parseInt(tokens[2], key == "width" ? width : height))
+            if (!hasValues(line, 2, 1, key))
+                return;
+            if (!parseInt(line[2], key == "width" ? width : height))
                 reportError("cannot parse rendertarget " + key + "!");
         } else {
             unknownSymbol(key);
         }
-    }
+    });
+    // The end of the file closes the block.
+    if (end == BlockEnd::Abandoned)
+        return false;
     if (width <= 0 || height <= 0)
         reportError("rendertarget definition incomplete!");
     else if (width > maxRenderTargetSide || height > maxRenderTargetSide)
         reportError("rendertarget size too large!");
     else
         image = createBlankImage(width, height);
-    return closed;
+    return end == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseBpm(Bpm& bpm)
@@ -746,39 +708,28 @@ bool ScriptLoader::parseBpm(Bpm& bpm)
     Tokens tokens;
     if (!openBlock(tokens, "BPM must start with {"))
         return false;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         if (key == "bpm") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             float value = 0.0f;
-            if (parseFloat(tokens[2], value))
+            if (parseFloat(line[2], value))
                 bpm.setBpm(value);
             else
                 reportError("cannot parse BPM value!");
         } else if (key == "offset") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             int value = 0;
-            if (parseInt(tokens[2], value))
+            if (parseInt(line[2], value))
                 bpm.setOffset(value);
             else
                 reportError("cannot parse BPM offset!");
         } else {
             unknownSymbol(key);
         }
-    }
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::parseTrigger(TriggerSystem& triggers)
@@ -823,24 +774,13 @@ bool ScriptLoader::parseEvent(Event& event)
     Tokens tokens;
     if (!openBlock(tokens, "Event must start with {"))
         return false;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return true;
-        case BodyLine::Abandon:
-        case BodyLine::EndOfFile:
-            return false;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            break;
-        }
-        const std::string& key = tokens[0];
+    return readKeyLines([&](const Tokens& line) {
+        const std::string& key = line[0];
         if (key == "time" || key == "length") {
-            if (!hasValues(tokens, 2, 1, key))
-                continue;
+            if (!hasValues(line, 2, 1, key))
+                return;
             int value = 0;
-            if (!parseInt(tokens[2], value))
+            if (!parseInt(line[2], value))
                 reportError(key == "time" ? "cannot parse event time!" : "cannot parse event value!");
             else if (key == "time")
                 event.setTime(value);
@@ -849,7 +789,7 @@ bool ScriptLoader::parseEvent(Event& event)
         } else {
             unknownSymbol(key);
         }
-    }
+    }) == BlockEnd::Closed;
 }
 
 } // namespace democore

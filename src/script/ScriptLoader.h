@@ -5,6 +5,7 @@
 
 #include "script/ScriptLine.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ private:
     bool openBlock(Tokens& tokens, const char* startMessage);
     // Reads the next body line and runs the checks shared by every key = value block.
     BodyLine nextBodyLine(Tokens& tokens);
+    // Hands every key line of a "key = value" block body to handleKey until the block ends.
+    enum class BlockEnd { Closed, Abandoned, EndOfFile };
+    BlockEnd readKeyLines(const std::function<void(const Tokens&)>& handleKey);
     // Reports a line whose value tokens are fewer than its key needs.
     bool hasValues(const Tokens& tokens, std::size_t first, std::size_t count, const std::string& what);
     // Reports an unknown key.
