@@ -36,7 +36,11 @@ void unitQuad()
 
 } // namespace
 
-FeedbackEffect::FeedbackEffect() = default;
+FeedbackEffect::FeedbackEffect()
+{
+    // Scenes create the effect in their init, when the default target is already uploaded.
+    prepareScratch();
+}
 
 FeedbackEffect::~FeedbackEffect()
 {
@@ -81,7 +85,9 @@ std::string FeedbackEffect::causticsImageName(int frame)
 void FeedbackEffect::setTargetName(const std::string& name)
 {
     targetName_ = name;
-    prepareScratch();
+    // A scratch target of the same size serves any target; one that cannot be drawn into needs none.
+    if (!prepareScratch())
+        releaseScratch();
 }
 
 void FeedbackEffect::releaseScratch()
@@ -152,7 +158,10 @@ void FeedbackEffect::apply(float time)
     }
 
     glDisable(GL_DEPTH_TEST);
-    runPass();
+    // Without its program the pass would multiply all four bound textures by fixed function:
+    // the target keeps its content instead.
+    if (shader)
+        runPass();
     glEnable(GL_DEPTH_TEST);
     textures.resetTextureUnits();
 }

@@ -11,6 +11,7 @@ namespace democore {
 
 class FeedbackEffect {
 public:
+    // Creates the scratch target for the default target "feedback_0" when that is uploaded.
     FeedbackEffect();
     ~FeedbackEffect();
     FeedbackEffect(const FeedbackEffect&) = delete;
