@@ -5,14 +5,37 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 namespace democore {
 
 namespace {
 
-// Characters are looked up by their value as a signed byte.
-int characterCode(char c)
+// Glyph ids are Unicode code points. Script and poem texts are UTF-8, so "ä" and "ö" are two
+// bytes each; a byte that does not start a valid sequence counts as its Latin-1 character.
+std::vector<int> codePoints(const std::string& text)
 {
-    return static_cast<int>(static_cast<signed char>(c));
+    std::vector<int> codes;
+    codes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            codes.push_back(lead);
+            ++i;
+        } else {
+            codes.push_back(code);
+            i += static_cast<std::size_t>(length);
+        }
+    }
+    return codes;
 }
 
 } // namespace
@@ -37,13 +60,13 @@ Glyph* Font::glyph(int id)
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-int Font::advance(const Glyph* g, const std::string& text, std::size_t i) const
+int Font::advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const
 {
     if (!g)
         return 0;
     int k = 0;
-    if (i + 1 < text.size()) {
-        const auto pair = g->kerning.find(characterCode(text[i + 1]));
+    if (i + 1 < codes.size()) {
+        const auto pair = g->kerning.find(codes[i + 1]);
         if (pair != g->kerning.end())
             k = pair->second;
     }
@@ -52,9 +75,10 @@ int Font::advance(const Glyph* g, const std::string& text, std::size_t i) const
 
 float Font::getTextWidth(const std::string& text) const
 {
+    const std::vector<int> codes = codePoints(text);
     int total = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        total += advance(glyph(characterCode(text[i])), text, i);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        total += advance(glyph(codes[i]), codes, i);
     return scale_ * static_cast<float>(total);
 }
 
@@ -79,9 +103,10 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         y -= getLineHeight() * 0.5f;
 
     const float s = scale_ * size;
+    const std::vector<int> codes = codePoints(text);
     glBegin(GL_QUADS);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Glyph* g = glyph(characterCode(text[i]));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const Glyph* g = glyph(codes[i]);
         if (!g)
             continue;
         const float left = x + s * static_cast<float>(g->xoffset);
@@ -96,7 +121,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         glVertex2f(right, bottom);
         glTexCoord2f(g->texLeft, g->texBottom);
         glVertex2f(left, bottom);
-        x += static_cast<float>(advance(g, text, i)) * s;
+        x += static_cast<float>(advance(g, codes, i)) * s;
     }
     glEnd();
     glDepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -62,7 +63,7 @@ public:
 private:
     // The pen advance of text[i], whose glyph is g (null: none), in font units, kerning with the
     // next character included.
-    int advance(const Glyph* g, const std::string& text, std::size_t i) const;
+    int advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const;
 
     int lineHeight_ = 0;
     float scale_ = 1.0f;

@@ -202,3 +202,33 @@ TEST(FontTest, TextWidthWithKerningScaleAndMissingGlyphs)
     EXPECT_FLOAT_EQ(font->getScale(), 1.0f);
     EXPECT_TRUE(font->glyphs().empty());
 }
+
+TEST(FontTest, Utf8TextFindsLatinLetterGlyphs)
+{
+    Font font;
+    font.init("finnish", "page.png");
+    const auto add = [&](int id, int advance) {
+        Glyph g;
+        g.id = id;
+        g.xadvance = advance;
+        font.addGlyph(g);
+    };
+    add('k', 10);
+    add(0xE4, 20); // ä
+    add(0xF6, 30); // ö
+    font.glyph('k')->kerning[0xE4] = -2;
+
+    struct Case {
+        const char* text;
+        float width;
+    };
+    const Case cases[] = {
+        {"k\xC3\xA4", 10 - 2 + 20},   // "kä" in UTF-8, kerned across the two-byte letter
+        {"\xC3\xB6\xC3\xB6", 60},     // "öö"
+        {"k\xE4", 10 - 2 + 20},       // a Latin-1 byte on its own still reads as ä
+        {"\xC3", 0},                  // a cut sequence: no glyph, no advance
+        {"\xE2\x80\x94", 0},          // a character the font lacks
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(font.getTextWidth(c.text), c.width) << c.text;
+}
