@@ -35,13 +35,16 @@ check "[ \"\$(grep -v '^\$' messages.txt | tail -n 1)\" = 'demo quitting..' ]" "
 if [ "$answer" = accept ]; then
   expected=("initializing demo" "loading script data/script.txt" "Parsing done!" "sound loaded, creating window"
             "window created, starting up openGL" "openGL started, starting up GLEW" "loading sound silence.wav"
-            "starting up FBO manager" "added scene \"title\" to the demo"
+            "starting up FBO manager" "Parsing mesh data\\meshes\\tri.obj" "  mesh contains 1 triangles"
+            "Creating a VBO for mesh data\\meshes\\tri.obj"
+            "FontManager::addFont() - name = debugfont descriptionfile = data/fonts/testi.fnt texturename = testi_0.png"
+            "added scene \"title\" to the demo"
             "created a timeline entry for scene \"yore\" at [134000,199000]" "uploading textures to OpenGL"
-            "loadShaders()" "starting demo now!" "demo stopped!" "TextureManager::dumpUnusedImages()"
+            "loadShaders()" "shader #0: plain" "starting demo now!" "demo stopped!" "TextureManager::dumpUnusedImages()"
             "ShaderManager::dumpUnusedShaders()" "demo quitting..")
   line=0
   for message in "${expected[@]}"; do
-    found=$(awk -v start="$line" -v m="$message" 'NR > start && $0 == m { print NR; exit }' messages.txt)
+    found=$(m="$message" awk -v start="$line" 'NR > start && $0 == ENVIRON["m"] { print NR; exit }' messages.txt)
     if [ -z "$found" ]; then echo "FAILED: \"$message\" missing or out of order"; fail=1; else line=$found; fi
   done
 else
