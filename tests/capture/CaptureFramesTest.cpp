@@ -168,10 +168,17 @@ private:
 TEST_F(CaptureFrames, TitleRisesFromBlackShowsTheLogosAndFadesBackToBlack)
 {
     linkRealData();
-    const RunResult result =
-        capture({"--at", "0,7.5,14.99,15", "--fps", "20", "--size", "320x180", "--frames", "out"}, root());
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("simulating ["), std::string::npos) << "no progress bar";
+    // Every frame draws into the full-size post-processing targets whatever the window size, so
+    // the runs are kept short: the opening from 0 at the lowest rate the fixed-step simulation
+    // allows, the close from 13.5 s at a rate where the feedback decays as it does in play (it
+    // fades per frame, so at 4 frames/s its trail would outlast the scene).
+    const RunResult opening =
+        capture({"--at", "0,7.5", "--fps", "4", "--size", "320x180", "--frames", "out"}, root());
+    ASSERT_EQ(opening.status, 0) << opening.err;
+    EXPECT_NE(opening.err.find("simulating ["), std::string::npos) << "no progress bar";
+    const RunResult closing = capture(
+        {"--from", "13.5", "--at", "14.99,15", "--fps", "10", "--size", "320x180", "--frames", "out"}, root());
+    ASSERT_EQ(closing.status, 0) << closing.err;
     ASSERT_EQ(fileNames(root() / "out"), (std::vector<std::string>{"at_000000ms.png", "at_007500ms.png",
                                                                    "at_014990ms.png", "at_015000ms.png"}));
 
