@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -268,8 +269,8 @@ TEST_F(CaptureFrames, TheVideoCarriesTheSongCutToTheRange)
     auto rms = [&samples](double from, double to) {
         double sum = 0.0;
         int n = 0;
-        for (auto i = static_cast<std::size_t>(from * 8000); i < static_cast<std::size_t>(to * 8000) && i < samples.size();
-             ++i, ++n)
+        const auto end = std::min(samples.size(), static_cast<std::size_t>(to * 8000));
+        for (auto i = static_cast<std::size_t>(from * 8000); i < end; ++i, ++n)
             sum += static_cast<double>(samples[i]) * samples[i];
         return n > 0 ? std::sqrt(sum / n) : 0.0;
     };

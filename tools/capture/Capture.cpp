@@ -226,12 +226,12 @@ int Capture::run()
     const int lastMs = options_.atMs.empty() ? toMs : options_.atMs.back();
     const long long frameEstimate = (static_cast<long long>(lastMs - options_.fromMs) * options_.fps + 999) / 1000;
     if (frameEstimate > MaxFrames)
-        return fail(BadRequest, "that would be " + std::to_string(frameEstimate) + " frames; one capture takes at most " +
-                                    std::to_string(MaxFrames));
+        return fail(BadRequest, "that would be " + std::to_string(frameEstimate) +
+                                    " frames; one capture takes at most " + std::to_string(MaxFrames));
     const auto schedule = options_.atMs.empty() ? FrameSchedule::range(options_.fromMs, toMs, options_.fps)
                                                 : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
     const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
-                                                    [](const ScheduledFrame& f) { return f.keep; }));
+                                                    [](const FrameSchedule::Slot& f) { return f.keep; }));
     auto sink = openSink(kept);
     if (!sink)
         return status_;
@@ -244,7 +244,7 @@ int Capture::run()
     Frame frame;
     bool grabbed = false;
     int done = 0;
-    for (const ScheduledFrame& scheduled : schedule) {
+    for (const FrameSchedule::Slot& scheduled : schedule) {
         clockMs_ = scheduled.timeMs;
         grabbed = false;
         const bool running = app.runFrame([&]() {

@@ -11,9 +11,9 @@ int FrameSchedule::frameTime(int fromMs, int frame, int fps)
     return fromMs + static_cast<int>(twice / (2LL * fps));
 }
 
-std::vector<ScheduledFrame> FrameSchedule::range(int fromMs, int toMs, int fps)
+std::vector<FrameSchedule::Slot> FrameSchedule::range(int fromMs, int toMs, int fps)
 {
-    std::vector<ScheduledFrame> frames;
+    std::vector<Slot> frames;
     for (int k = 0;; ++k) {
         const int t = frameTime(fromMs, k, fps);
         if (t >= toMs)
@@ -23,13 +23,13 @@ std::vector<ScheduledFrame> FrameSchedule::range(int fromMs, int toMs, int fps)
     return frames;
 }
 
-std::vector<ScheduledFrame> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs)
+std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs)
 {
     std::vector<int> wanted = timesMs;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
-    std::vector<ScheduledFrame> frames;
+    std::vector<Slot> frames;
     if (wanted.empty())
         return frames;
     std::size_t next = 0;

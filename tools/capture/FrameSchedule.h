@@ -6,19 +6,19 @@
 
 namespace capture {
 
-struct ScheduledFrame {
-    int timeMs;
-    bool keep;  // written out, not only simulated
-    int index;  // number of the kept frame (0, 1, ...); -1 for frames only simulated
-};
-
 class FrameSchedule {
 public:
+    struct Slot {
+        int timeMs;
+        bool keep; // written out, not only simulated
+        int index; // number of the kept frame (0, 1, ...); -1 for frames only simulated
+    };
+
     // Every frame of [fromMs, toMs), all kept.
-    static std::vector<ScheduledFrame> range(int fromMs, int toMs, int fps);
+    static std::vector<Slot> range(int fromMs, int toMs, int fps);
     // Frames from fromMs at fps up to the last requested time; the requested times themselves
     // are added where they fall between two frames and are the only ones kept.
-    static std::vector<ScheduledFrame> at(int fromMs, int fps, const std::vector<int>& timesMs);
+    static std::vector<Slot> at(int fromMs, int fps, const std::vector<int>& timesMs);
 
     static int frameTime(int fromMs, int frame, int fps);
 };

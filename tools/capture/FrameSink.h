@@ -1,18 +1,11 @@
-// FrameSink: where captured frames go (PNG files or a video encoder). A frame is tightly packed
-// 8-bit RGB, top row first.
+// FrameSink: where captured frames go (PNG files or a video encoder).
 #pragma once
 
-#include <cstdint>
+#include "Frame.h"
+
 #include <string>
-#include <vector>
 
 namespace capture {
-
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
 
 class FrameSink {
 public:

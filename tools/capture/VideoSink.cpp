@@ -58,7 +58,8 @@ std::vector<std::string> VideoSink::arguments() const
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p"});
     if (audio)
         // Silence where the song ends before the range does, so both streams last as long.
-        args.insert(args.end(), {"-af", "apad=whole_dur=" + seconds(s.frameCount, s.fps), "-c:a", "aac", "-b:a", "192k"});
+        args.insert(args.end(),
+                    {"-af", "apad=whole_dur=" + seconds(s.frameCount, s.fps), "-c:a", "aac", "-b:a", "192k"});
     args.insert(args.end(), {"-movflags", "+faststart", filePath(s.outputPath)});
     return args;
 }
