@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace capturetest;
@@ -13,6 +15,12 @@ struct BadRequest {
     std::vector<std::string> args;
     std::string message;
 };
+
+// ctest lists cases by this name instead of a byte dump.
+[[maybe_unused]] void PrintTo(const BadRequest& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Every case runs in a folder holding a minimal data/script.txt, a file "taken", a folder
 // "clip.mp4" and a folder "notdata" with its own script.txt.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -323,6 +325,12 @@ struct ShortLineCase {
     std::vector<std::string> messages;
     std::function<void()> check;
 };
+
+// ctest lists cases by this name instead of a byte dump.
+[[maybe_unused]] void PrintTo(const ShortLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShortLines : public ScriptLoaderTest, public ::testing::WithParamInterface<ShortLineCase> {};
 

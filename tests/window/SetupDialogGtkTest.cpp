@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,12 @@ struct KeysCase {
     bool fullscreen;
     int selected;
 };
+
+// ctest lists cases by this name instead of a byte dump.
+[[maybe_unused]] void PrintTo(const KeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetupDialogKeys : public testing::TestWithParam<KeysCase> {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 using democore::DisplayMode;
@@ -53,6 +55,12 @@ struct DefaultCase {
     std::vector<DisplayMode> modes;
     int expected;
 };
+
+// ctest lists cases by this name instead of a byte dump.
+[[maybe_unused]] void PrintTo(const DefaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetupDialogDefault : public testing::TestWithParam<DefaultCase> {};
 

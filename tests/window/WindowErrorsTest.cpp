@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ struct ErrorCase {
     const char* videoDriver;
     const char* expected;
 };
+
+// ctest lists cases by this name instead of a byte dump.
+[[maybe_unused]] void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WindowErrors : public testing::TestWithParam<ErrorCase> {
 protected:
