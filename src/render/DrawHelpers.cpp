@@ -14,9 +14,7 @@
 
 namespace democore {
 
-namespace {
-
-void unitQuad()
+void drawUnitQuad()
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
@@ -29,6 +27,8 @@ void unitQuad()
     glVertex2f(0.0f, 1.0f);
     glEnd();
 }
+
+namespace {
 
 void plainQuad()
 {
@@ -64,7 +64,7 @@ void drawTextureFullscreen(const std::string& name)
     system.setOrtho(1.0f, 1.0f);
     // Without the texture the quad would show whatever was bound before.
     if (textures.hasTexture(name))
-        unitQuad();
+        drawUnitQuad();
     system.restorePerspective();
 }
 

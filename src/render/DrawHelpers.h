@@ -14,6 +14,10 @@ namespace democore {
 // colour and the bound program are the caller's. A missing texture is logged and nothing drawn.
 void drawTextureFullscreen(const std::string& name);
 
+// The unit square (0,0)-(1,1) with texture coordinates equal to its corners, in the current
+// projection; nothing else is set.
+void drawUnitQuad();
+
 // Draws source over the whole render target with blending off and colour white, through
 // whatever program is bound, then goes back to the window. source and target must differ: GL
 // leaves a pass that reads its own target undefined (FeedbackEffect works through a scratch

@@ -20,20 +20,6 @@ namespace {
 constexpr const char* flowTarget = "feedbackflow";
 constexpr const char* defaultFlow = "flowtest.png";
 
-void unitQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
-}
-
 } // namespace
 
 FeedbackEffect::FeedbackEffect()
@@ -244,13 +230,13 @@ void FeedbackEffect::updateCaustics()
     system.setOrtho(1.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f - causticsBlend_);
     if (textures.hasTexture(causticsTextureA_))
-        unitQuad();
+        drawUnitQuad();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     textures.bindTexture(causticsTextureB_, GL_TEXTURE0);
     glColor4f(1.0f, 1.0f, 1.0f, causticsBlend_);
     if (textures.hasTexture(causticsTextureB_))
-        unitQuad();
+        drawUnitQuad();
 
     textures.unbindFBO();
     system.restorePerspective();

@@ -347,48 +347,46 @@ bool ScriptLoader::openBlock(Tokens& tokens, const char* startMessage)
     return true;
 }
 
-ScriptLoader::BodyLine ScriptLoader::nextBodyLine(Tokens& tokens)
+ScriptLoader::BlockEnd ScriptLoader::readBodyLines(const std::function<bool(const Tokens&)>& handleLine)
 {
-    tokens.clear();
-    if (!nextLine(tokens)) {
-        reportUnclosed();
-        return BodyLine::EndOfFile;
+    Tokens tokens;
+    for (;;) {
+        tokens.clear();
+        if (!nextLine(tokens)) {
+            reportUnclosed();
+            return BlockEnd::EndOfFile;
+        }
+        if (tokens.empty())
+            reportError(blankLineMessage);
+        else if (tokens[0] == "}")
+            return BlockEnd::Closed;
+        else if (!handleLine(tokens))
+            return BlockEnd::Abandoned;
     }
-    if (tokens.empty()) {
-        reportError(blankLineMessage);
-        return BodyLine::Skip;
-    }
-    if (tokens[0] == "}")
-        return BodyLine::Close;
-    if (tokens.size() < 2) {
-        reportError("\"" + tokens[0] + "\" must be followed by = and a value");
-        return BodyLine::Skip;
-    }
-    if (tokens[1] != "=") {
-        reportError("syntax error");
-        return BodyLine::Abandon;
-    }
-    return BodyLine::Key;
 }
 
 ScriptLoader::BlockEnd ScriptLoader::readKeyLines(const std::function<void(const Tokens&)>& handleKey)
 {
-    Tokens tokens;
-    for (;;) {
-        switch (nextBodyLine(tokens)) {
-        case BodyLine::Close:
-            return BlockEnd::Closed;
-        case BodyLine::Abandon:
-            return BlockEnd::Abandoned;
-        case BodyLine::EndOfFile:
-            return BlockEnd::EndOfFile;
-        case BodyLine::Skip:
-            continue;
-        case BodyLine::Key:
-            handleKey(tokens);
-            break;
+    return readBodyLines([&](const Tokens& line) {
+        if (line.size() < 2) {
+            reportError("\"" + line[0] + "\" must be followed by = and a value");
+            return true;
         }
-    }
+        if (line[1] != "=") {
+            reportError("syntax error");
+            return false;
+        }
+        handleKey(line);
+        return true;
+    });
+}
+
+bool ScriptLoader::readLinesUntilClose(const std::function<void(const Tokens&)>& handleLine)
+{
+    return readBodyLines([&](const Tokens& line) {
+        handleLine(line);
+        return true;
+    }) == BlockEnd::Closed;
 }
 
 bool ScriptLoader::hasValues(const Tokens& tokens, std::size_t first, std::size_t count, const std::string& what)
@@ -414,20 +412,7 @@ bool ScriptLoader::parseNamespace(Params& params)
     Tokens tokens;
     if (!openBlock(tokens, "namespace must start with {"))
         return false;
-    for (;;) {
-        tokens.clear();
-        if (!nextLine(tokens)) {
-            reportUnclosed();
-            return false;
-        }
-        if (tokens.empty()) {
-            reportError(blankLineMessage);
-            continue;
-        }
-        if (tokens[0] == "}")
-            return true;
-        parseParameterLine(params, tokens);
-    }
+    return readLinesUntilClose([&](const Tokens& line) { parseParameterLine(params, line); });
 }
 
 void ScriptLoader::parseParameterLine(Params& params, const Tokens& tokens)
@@ -738,35 +723,24 @@ bool ScriptLoader::parseTrigger(TriggerSystem& triggers)
     Tokens tokens;
     if (!openBlock(tokens, "BPM must start with {"))
         return false;
-    for (;;) {
-        tokens.clear();
-        if (!nextLine(tokens)) {
-            reportUnclosed();
-            return false;
-        }
-        if (tokens.empty()) {
-            reportError(blankLineMessage);
-            continue;
-        }
-        if (tokens[0] == "}")
-            return true;
+    return readLinesUntilClose([&](const Tokens& line) {
         int time = 0;
         int length = 0;
-        bool ok = parseInt(tokens[0], time);
+        bool ok = parseInt(line[0], time);
         if (!ok)
             reportError("cannot parse trigger time!");
-        if (tokens.size() < 2) {
+        if (line.size() < 2) {
             reportError("trigger line needs a time and a length");
-            continue;
+            return;
         }
-        if (!parseInt(tokens[1], length)) {
+        if (!parseInt(line[1], length)) {
             reportError("cannot parse trigger length!");
             ok = false;
         }
         // A trigger with an unreadable number would fire at a time nobody wrote.
         if (ok)
             triggers.add(time, length);
-    }
+    });
 }
 
 bool ScriptLoader::parseEvent(Event& event)

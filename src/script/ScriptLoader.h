@@ -65,15 +65,18 @@ private:
 
     void parseParameterLine(Params& params, const Tokens& tokens);
 
-    // Outcome of reading one body line of a key = value block.
-    enum class BodyLine { Key, Close, Skip, Abandon, EndOfFile };
     // Expects "{"; reports startMessage otherwise (also at the end of the file).
     bool openBlock(Tokens& tokens, const char* startMessage);
-    // Reads the next body line and runs the checks shared by every key = value block.
-    BodyLine nextBodyLine(Tokens& tokens);
-    // Hands every key line of a "key = value" block body to handleKey until the block ends.
+    // Reads a block body up to its "}": blank lines are reported, every other line goes to
+    // handleLine, which answers false to abandon the block.
     enum class BlockEnd { Closed, Abandoned, EndOfFile };
+    BlockEnd readBodyLines(const std::function<bool(const Tokens&)>& handleLine);
+    // Hands every key line of a "key = value" block body to handleKey; a line whose second
+    // token is not "=" abandons the block.
     BlockEnd readKeyLines(const std::function<void(const Tokens&)>& handleKey);
+    // Hands every other body line of a block (namespace, trigger) to handleLine; true at "}",
+    // false when the file ended first.
+    bool readLinesUntilClose(const std::function<void(const Tokens&)>& handleLine);
     // Reports a line whose value tokens are fewer than its key needs.
     bool hasValues(const Tokens& tokens, std::size_t first, std::size_t count, const std::string& what);
     // Reports an unknown key.
