@@ -56,6 +56,19 @@ void blurPass(Shader* shader, float scale, float blurAlpha, const char* source, 
     renderTextureToTarget(source, target);
 }
 
+// Alternating x and y passes between a buffer and its partner, the radius growing with the step.
+void blurSteps(int steps, float xScale, float yScale, float blurAlpha, const char* buffer, const char* partner)
+{
+    ShaderManager& shaders = ShaderManager::instance();
+    Shader* blurX = shaders.getShader("postprocess_blurx");
+    Shader* blurY = shaders.getShader("postprocess_blury");
+    for (int i = 0; i < steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        blurPass(blurX, t * xScale, blurAlpha, buffer, partner);
+        blurPass(blurY, t * yScale, blurAlpha, partner, buffer);
+    }
+}
+
 // Fixed-function fallback would multiply the two images; nothing is drawn without the program.
 bool combineReady(Shader* shader, const std::string& sharp, const char* blurred)
 {
@@ -162,15 +175,8 @@ void PostProcess::glow(int index, int steps, float xScale, float yScale, float b
     }
     renderTextureToTarget(target256, target128);
 
-    Shader* blurX = shaders.getShader("postprocess_blurx");
-    Shader* blurY = shaders.getShader("postprocess_blury");
+    blurSteps(steps, xScale, yScale, blurAlpha, target128, target128b);
     Shader* combiner = shaders.getShader("postprocess_glowcombine");
-
-    for (int i = 0; i < steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        blurPass(blurX, t * xScale, blurAlpha, target128, target128b);
-        blurPass(blurY, t * yScale, blurAlpha, target128b, target128);
-    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -209,15 +215,8 @@ void PostProcess::blur(int index, int steps, float xScale, float yScale, float b
 
     downsample(index);
 
-    Shader* blurX = shaders.getShader("postprocess_blurx");
-    Shader* blurY = shaders.getShader("postprocess_blury");
+    blurSteps(steps, xScale, yScale, blurAlpha, target256, target256b);
     Shader* combiner = shaders.getShader("postprocess_blurcombine");
-
-    for (int i = 0; i < steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        blurPass(blurX, t * xScale, blurAlpha, target256, target256b);
-        blurPass(blurY, t * yScale, blurAlpha, target256b, target256);
-    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
