@@ -1,0 +1,45 @@
+// What the demo pays for its script and timing data: loading the whole script (at start-up and
+// on every developer reload, where it must stay well under a frame) and the per-frame trigger
+// queries the scenes make several times a frame.
+#include "audio/SyncManager.h"
+#include "audio/TriggerSystem.h"
+#include "core/Log.h"
+#include "script/ScriptLoader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string scriptPath = std::string(SOURCE_ROOT) + "/data/script.txt";
+
+void BM_LoadDemoScript(benchmark::State& state)
+{
+    std::ostringstream sink; // keep log.txt out of the measurement
+    democore::Log::redirect(&sink);
+    for (auto _ : state) {
+        democore::ScriptLoader loader;
+        benchmark::DoNotOptimize(loader.loadScript(scriptPath));
+        sink.str("");
+    }
+    democore::Log::redirect(nullptr);
+}
+BENCHMARK(BM_LoadDemoScript)->Unit(benchmark::kMicrosecond);
+
+void BM_TriggerQueries(benchmark::State& state)
+{
+    democore::TriggerSystem triggers;
+    for (int i = 0; i < state.range(0); ++i)
+        triggers.add(75000 + i * 1500, 600);
+    int t = 75000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(triggers.pulseAt(t));
+        benchmark::DoNotOptimize(triggers.passedCountAt(t));
+        t = t < 134000 ? t + 16 : 75000;
+    }
+}
+BENCHMARK(BM_TriggerQueries)->Arg(20)->Arg(200);
+
+} // namespace
