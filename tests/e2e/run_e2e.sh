@@ -13,8 +13,14 @@ cd "$work"
 "$program" > stdout.txt 2> stderr.txt &
 pid=$!
 
-# The dialog grabs the keyboard focus when it appears; answer it then.
-if ! timeout 30 xdotool search --sync --onlyvisible --name '^Sorrelvane$' > /dev/null; then
+# The dialog grabs the keyboard focus when it appears; answer it then. Other tests' windows come
+# and go on the same display, and a search that meets a vanishing window fails: poll instead.
+appeared=0
+for _ in $(seq 1 150); do
+  if xdotool search --onlyvisible --name '^Sorrelvane$' > /dev/null 2>&1; then appeared=1; break; fi
+  sleep 0.2
+done
+if [ $appeared -eq 0 ]; then
   echo "the setup dialog never appeared"; kill "$pid"; exit 1
 fi
 sleep 1

@@ -58,7 +58,10 @@ TEST_P(SetupDialogKeys, EndsTheDialogAsTheKeysSay)
     std::atomic<bool> closed = false;
     std::thread typist([&closed, keys = std::string(c.keys)] {
         // The pointer is moved off the dialog: the keys must reach it through its own focus.
-        const std::string type = "timeout 10 xdotool search --sync --onlyvisible --name '^Sorrelvane$' >/dev/null"
+        // Other tests' windows come and go on the display, and a search meeting a vanishing window
+        // fails, so the search is retried rather than left to wait.
+        const std::string type = "for i in $(seq 1 50); do xdotool search --onlyvisible --name '^Sorrelvane$'"
+                                 " >/dev/null 2>&1 && break; sleep 0.2; done"
                                  " && xdotool mousemove 0 0 && sleep 0.3 && xdotool key --delay 60 " + keys;
         const int typed = std::system(type.c_str());
         for (int waited = 0; waited < 150 && !closed; ++waited)
