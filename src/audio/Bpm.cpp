@@ -1,6 +1,6 @@
 #include "audio/Bpm.h"
 
-#include "core/System.h"
+#include "audio/SyncManager.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +11,7 @@ int Bpm::lastBeat_ = 0;
 
 void Bpm::update()
 {
-    updateAt(System::instance().getTime());
+    updateAt(SyncManager::instance().now());
 }
 
 void Bpm::updateAt(int t)

@@ -1,6 +1,6 @@
 #include "audio/Event.h"
 
-#include "core/System.h"
+#include "audio/SyncManager.h"
 
 #include <cstdint>
 
@@ -22,17 +22,17 @@ bool Event::endedAt(int t) const
 
 float Event::getValue() const
 {
-    return valueAt(System::instance().getTime());
+    return valueAt(SyncManager::instance().now());
 }
 
 bool Event::hasStarted() const
 {
-    return startedAt(System::instance().getTime());
+    return startedAt(SyncManager::instance().now());
 }
 
 bool Event::hasEnded() const
 {
-    return endedAt(System::instance().getTime());
+    return endedAt(SyncManager::instance().now());
 }
 
 } // namespace democore

@@ -4,6 +4,7 @@
 
 #include "audio/Bpm.h"
 #include "audio/Event.h"
+#include "audio/SyncClock.h"
 #include "audio/TriggerSystem.h"
 
 #include <map>
@@ -25,7 +26,11 @@ public:
     TriggerSystem* getTriggers(const std::string& name);
     Event* getEvent(const std::string& name);
 
-    // Advances every beat counter from the demo clock, in name order.
+    // The frame's time, which every query of an event, trigger list or beat counter reads.
+    SyncClock& clock() { return clock_; }
+    int now() const { return clock_.now(); }
+
+    // Advances every beat counter from the frame's time, in name order.
     void updateBpms();
 
     // Forgets all beat counters, trigger lists and events.
@@ -37,6 +42,8 @@ public:
 
 private:
     SyncManager() = default;
+
+    SyncClock clock_;
 
     std::map<std::string, Bpm> bpms_;
     std::map<std::string, TriggerSystem> triggerLists_;

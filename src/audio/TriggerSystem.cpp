@@ -1,7 +1,7 @@
 #include "audio/TriggerSystem.h"
 
 #include "core/Log.h"
-#include "core/System.h"
+#include "audio/SyncManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,12 +42,12 @@ int TriggerSystem::passedCountAt(int t) const
 
 float TriggerSystem::getPulse() const
 {
-    return pulseAt(System::instance().getTime());
+    return pulseAt(SyncManager::instance().now());
 }
 
 int TriggerSystem::getPassedCount() const
 {
-    return passedCountAt(System::instance().getTime());
+    return passedCountAt(SyncManager::instance().now());
 }
 
 bool TriggerSystem::getTrigger(int index, int& time, int& length) const

@@ -1,7 +1,7 @@
 // CubeMapRenderer: creating the cube map and capturing its six faces from the framebuffer.
 #include "render/CubeMapRenderer.h"
 
-#include "core/System.h"
+#include "window/GLView.h"
 #include "resources/TextureManager.h"
 
 #include <GL/glew.h>
@@ -99,7 +99,7 @@ void CubeMapRenderer::captureFace(int face) const
 
 void CubeMapRenderer::endCapture()
 {
-    const GLView& view = System::instance().view();
+    const GLView& view = GLView::instance();
     glViewport(0, 0, view.width(), view.height());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);

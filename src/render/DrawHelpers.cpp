@@ -1,9 +1,11 @@
 // Drawing helpers: full-screen quads, render-target copies, colour and grain layers, camera axes.
 #include "render/DrawHelpers.h"
 
+#include "render/NoiseImages.h"
+
 #include "core/Log.h"
-#include "core/System.h"
-#include "render/MathUtils.h"
+#include "window/GLView.h"
+#include "core/math/MathUtils.h"
 #include "resources/FBOManager.h"
 #include "resources/TextureManager.h"
 
@@ -60,12 +62,12 @@ void drawTextureFullscreen(const std::string& name)
 {
     TextureManager& textures = TextureManager::instance();
     textures.bindTexture(name, GL_TEXTURE0);
-    System& system = System::instance();
-    system.setOrtho(1.0f, 1.0f);
+    const GLView& view = GLView::instance();
+    view.setOrtho(1.0f, 1.0f);
     // Without the texture the quad would show whatever was bound before.
     if (textures.hasTexture(name))
         drawUnitQuad();
-    system.restorePerspective();
+    view.restorePerspective();
 }
 
 void renderTextureToTarget(const std::string& source, const std::string& target)
@@ -87,16 +89,16 @@ void renderTextureToTarget(const std::string& source, const std::string& target)
 
 void drawFullscreenColor(const demomath::Color4& color)
 {
-    System& system = System::instance();
+    const GLView& view = GLView::instance();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    system.setOrtho(1.0f, 1.0f);
+    view.setOrtho(1.0f, 1.0f);
     glLoadIdentity();
     TextureManager::instance().resetTextureUnits();
     color.setColor();
     plainQuad();
     glDepthMask(GL_TRUE);
-    system.restorePerspective();
+    view.restorePerspective();
     glLoadIdentity();
 }
 
@@ -107,10 +109,10 @@ void drawFullscreenQuad(bool flipU, bool flipV, float offsetU, float offsetV)
     const float vB = flipV ? 0.0f : 1.0f;
     const float vT = 1.0f - vB;
 
-    System& system = System::instance();
+    const GLView& view = GLView::instance();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    system.setOrtho(1.0f, 1.0f);
+    view.setOrtho(1.0f, 1.0f);
     glLoadIdentity();
     glBegin(GL_QUADS);
     glTexCoord2f(uL + offsetU, vB + offsetV);
@@ -123,21 +125,19 @@ void drawFullscreenQuad(bool flipU, bool flipV, float offsetU, float offsetV)
     glVertex2f(0.0f, 1.0f);
     glEnd();
     glDepthMask(GL_TRUE);
-    system.restorePerspective();
+    view.restorePerspective();
     glLoadIdentity();
 }
 
 void drawNoiseOverlay(float minAlpha, float alpha)
 {
-    static const char* const noiseImages[3] = {"kohina1.png", "kohina2.png", "kohina3.png"};
-
     const float u = demomath::randFloat(1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, (minAlpha + u * (1.0f - minAlpha)) * alpha);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     TextureManager& textures = TextureManager::instance();
-    const std::string noise = noiseImages[demomath::rand() % 3];
+    const std::string noise = NoiseImages[demomath::rand() % 3];
     textures.bindTexture(noise, GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -155,11 +155,11 @@ void drawNoiseOverlay(float minAlpha, float alpha)
 
 void drawColorQuad(const demomath::Color4& color)
 {
-    System& system = System::instance();
-    system.setOrtho(1.0f, 1.0f);
+    const GLView& view = GLView::instance();
+    view.setOrtho(1.0f, 1.0f);
     color.setColor();
     plainQuad();
-    system.restorePerspective();
+    view.restorePerspective();
 }
 
 void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back)

@@ -3,8 +3,8 @@
 // camera helpers. Immediate-mode GL; full-screen work happens under System::setOrtho(1, 1).
 #pragma once
 
-#include "render/Color4.h"
-#include "render/Vector3.h"
+#include "core/math/Color4.h"
+#include "core/math/Vector3.h"
 
 #include <string>
 

@@ -1,9 +1,11 @@
 // FeedbackEffect: capture, the feedback pass through a scratch target, and the caustics flow.
 #include "render/FeedbackEffect.h"
 
-#include "core/System.h"
+#include "render/NoiseImages.h"
+
+#include "window/GLView.h"
 #include "render/DrawHelpers.h"
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 #include "resources/FBOManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
@@ -121,14 +123,12 @@ void FeedbackEffect::endCapture()
 
 void FeedbackEffect::apply(float time)
 {
-    static const char* const noiseImages[3] = {"kohina1.png", "kohina2.png", "kohina3.png"};
-
     Shader* shader = ShaderManager::instance().getShader("feedback");
     TextureManager& textures = TextureManager::instance();
     textures.bindTexture(targetName_, GL_TEXTURE0);
     textures.bindTexture(targetName_, GL_TEXTURE1);
     textures.bindTexture(feedTexture_, GL_TEXTURE2);
-    textures.bindTexture(noiseImages[demomath::rand() % 3], GL_TEXTURE3);
+    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE3);
 
     if (shader) {
         shader->bind();
@@ -221,13 +221,13 @@ void FeedbackEffect::updateCaustics()
     if (!drawable)
         return; // logged by the texture manager; drawing now would land in another framebuffer
 
-    System& system = System::instance();
+    const GLView& view = GLView::instance();
     textures.bindTexture(causticsTextureA_, GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
-    system.setOrtho(1.0f, 1.0f);
+    view.setOrtho(1.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f - causticsBlend_);
     if (textures.hasTexture(causticsTextureA_))
         drawUnitQuad();
@@ -239,7 +239,7 @@ void FeedbackEffect::updateCaustics()
         drawUnitQuad();
 
     textures.unbindFBO();
-    system.restorePerspective();
+    view.restorePerspective();
 }
 
 } // namespace democore

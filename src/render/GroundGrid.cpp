@@ -1,7 +1,7 @@
 // GroundGrid: building the shaded random-height grid and drawing it as strips.
 #include "render/GroundGrid.h"
 
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 
 #include <GL/glew.h>
 

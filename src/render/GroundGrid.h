@@ -2,8 +2,8 @@
 // drawn as textured triangle strips (optionally with a black wire overlay).
 #pragma once
 
-#include "render/Color3.h"
-#include "render/Vector3.h"
+#include "core/math/Color3.h"
+#include "core/math/Vector3.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // PostProcess: the reduction, blur and combine passes over named render targets.
 #include "render/PostProcess.h"
 
-#include "core/System.h"
+#include "window/GLView.h"
 #include "render/DrawHelpers.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
@@ -93,7 +93,7 @@ void combineQuad()
 // The end of every chain: no program, depth writes on, units reset, blending off.
 void finishChain()
 {
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
     ShaderManager& shaders = ShaderManager::instance();
     if (shaders.current())
         shaders.unbindShader();
@@ -181,7 +181,7 @@ void PostProcess::glow(int index, int steps, float xScale, float yScale, float b
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    System::instance().setOrtho(1.0f, 1.0f);
+    GLView::instance().setOrtho(1.0f, 1.0f);
 
     bool draw = false;
     if (combine) {
@@ -228,7 +228,7 @@ void PostProcess::blur(int index, int steps, float xScale, float yScale, float b
     }
     textures.bindTexture(source, GL_TEXTURE0);
     textures.bindTexture(target256, GL_TEXTURE1);
-    System::instance().setOrtho(1.0f, 1.0f);
+    GLView::instance().setOrtho(1.0f, 1.0f);
     if (combineReady(combiner, source, target256))
         combineQuad();
 

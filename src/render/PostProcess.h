@@ -4,7 +4,7 @@
 // with the sharp image. Stateless: everything lives in named textures, targets and programs.
 #pragma once
 
-#include "render/Color4.h"
+#include "core/math/Color4.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Primitives: immediate-mode shapes for debugging and sketching scenes.
 #include "render/Primitives.h"
 
-#include "core/System.h"
-#include "render/MathUtils.h"
-#include "render/Matrix3.h"
+#include "window/GLView.h"
+#include "core/math/MathUtils.h"
+#include "core/math/Matrix3.h"
 #include "resources/TextureManager.h"
 
 #include <GL/glew.h>
@@ -117,11 +117,11 @@ void drawTextureCentered(const std::string& name, float x, float y, float size, 
     const float d = heightOnly ? h : std::max(w, h);
     if (w <= 0.0f || h <= 0.0f)
         return; // getImage has logged the missing name
-    System& system = System::instance();
+    const GLView& view = GLView::instance();
     const float halfWidth = size * (w / d) / 2.0f;
-    const float halfHeight = system.aspectRatio() * size * (h / d) / 2.0f;
+    const float halfHeight = view.aspectRatio() * size * (h / d) / 2.0f;
 
-    system.setOrtho(1.0f, 1.0f);
+    view.setOrtho(1.0f, 1.0f);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);
@@ -138,7 +138,7 @@ void drawTextureCentered(const std::string& name, float x, float y, float size, 
         glVertex2f(x - halfWidth, y + halfHeight);
         glEnd();
     }
-    system.restorePerspective();
+    view.restorePerspective();
     glDepthMask(GL_TRUE);
 }
 

@@ -3,8 +3,8 @@
 // the caller left unless its comment says otherwise.
 #pragma once
 
-#include "render/Color3.h"
-#include "render/Vector3.h"
+#include "core/math/Color3.h"
+#include "core/math/Vector3.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "resources/FBOManager.h"
 
 #include "core/Log.h"
-#include "core/System.h"
+#include "window/GLView.h"
 
 #include <GL/glew.h>
 
@@ -270,7 +270,7 @@ void FBOManager::unbind()
     const auto api = framebufferApi();
     if (api)
         api->bindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLView& view = System::instance().view();
+    const GLView& view = GLView::instance();
     glViewport(0, 0, view.width(), view.height());
 }
 

@@ -1,6 +1,6 @@
 #include "resources/Font.h"
 
-#include "core/System.h"
+#include "window/GLView.h"
 #include "resources/TextureManager.h"
 
 #include <GL/glew.h>
@@ -86,7 +86,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
 {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    System::instance().setOrthoWindow();
+    GLView::instance().setOrthoWindow();
     glLoadIdentity();
     TextureManager& textures = TextureManager::instance();
     textures.resetTextureUnits();
@@ -125,7 +125,7 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
     }
     glEnd();
     glDepthMask(GL_TRUE);
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
 }

@@ -1,7 +1,7 @@
 // Light: one fixed-function OpenGL light with its position, colours and attenuation.
 #pragma once
 
-#include "render/Vector3.h"
+#include "core/math/Vector3.h"
 
 #include <array>
 

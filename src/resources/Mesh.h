@@ -2,8 +2,8 @@
 // into three corners per triangle, with the vertex buffer that draws it.
 #pragma once
 
-#include "render/Color3.h"
-#include "render/Vector3.h"
+#include "core/math/Color3.h"
+#include "core/math/Vector3.h"
 #include "resources/VertexBuffer.h"
 
 #include <memory>

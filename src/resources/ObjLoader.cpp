@@ -2,7 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
-#include "render/Matrix3.h"
+#include "core/math/Matrix3.h"
 #include "script/ScriptLoader.h"
 
 #include <algorithm>

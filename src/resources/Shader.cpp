@@ -3,7 +3,7 @@
 #include "resources/Shader.h"
 
 #include "core/Log.h"
-#include "core/System.h"
+#include "window/GLView.h"
 #include "resources/ShaderManager.h"
 
 #include <GL/glew.h>
@@ -29,38 +29,37 @@ void printInfoLog(GLuint handle, const char* title)
 
 void Shader::compile(const std::string& name, const char* vertexSource, const char* fragmentSource)
 {
-    System& system = System::instance();
     name_ = name;
     used_ = false;
     Log::write("compiling shader ", name);
 
-    system.checkGLError("vertex1");
+    GLView::checkError("vertex1");
     vertexShader_ = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    system.checkGLError("vertex2");
+    GLView::checkError("vertex2");
     glShaderSourceARB(vertexShader_, 1, &vertexSource, nullptr);
-    system.checkGLError("vertex3");
+    GLView::checkError("vertex3");
     glCompileShaderARB(vertexShader_);
-    system.checkGLError("vertex4");
+    GLView::checkError("vertex4");
     printInfoLog(vertexShader_, "output from vertex shader:");
 
-    system.checkGLError("fragment1");
+    GLView::checkError("fragment1");
     fragmentShader_ = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    system.checkGLError("fragment2");
+    GLView::checkError("fragment2");
     glShaderSourceARB(fragmentShader_, 1, &fragmentSource, nullptr);
-    system.checkGLError("fragment3");
+    GLView::checkError("fragment3");
     glCompileShaderARB(fragmentShader_);
-    system.checkGLError("fragment4");
+    GLView::checkError("fragment4");
     printInfoLog(fragmentShader_, "output from fragment shader:");
 
-    system.checkGLError("program1");
+    GLView::checkError("program1");
     program_ = glCreateProgramObjectARB();
-    system.checkGLError("program2");
+    GLView::checkError("program2");
     glAttachObjectARB(program_, vertexShader_);
-    system.checkGLError("program3");
+    GLView::checkError("program3");
     glAttachObjectARB(program_, fragmentShader_);
-    system.checkGLError("program4");
+    GLView::checkError("program4");
     glLinkProgramARB(program_);
-    system.checkGLError("program5");
+    GLView::checkError("program5");
 
     bound_ = false;
 }

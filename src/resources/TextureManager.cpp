@@ -3,7 +3,6 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
-#include "core/System.h"
 #include "resources/FBOManager.h"
 #include "resources/ImageDecoder.h"
 
@@ -53,8 +52,7 @@ void TextureManager::loadImages(const std::string& directory)
 {
     std::vector<std::string> names;
     listDirectory(directory, names, true);
-    System& system = System::instance();
-    system.addLoadTotal(2 * static_cast<int>(names.size()));
+    announceProgress(2 * static_cast<int>(names.size()));
 
     for (const std::string& name : names) {
         const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : name;
@@ -64,11 +62,11 @@ void TextureManager::loadImages(const std::string& directory)
             auto image = extension == "jpg" ? loadImageRGB(path) : loadImageRGBA(path);
             if (image)
                 addImage(name, std::move(*image));
-            system.addLoadDone(1);
+            advanceProgress(1);
         } else {
             Log::write("non-image file ", name, " found in graphics directory!");
+            advanceProgress(0);
         }
-        system.drawLoadingBar();
     }
 }
 
@@ -80,7 +78,6 @@ void TextureManager::uploadTextures()
     addTextureSettings(noTexture, TextureSettings{});
     glEnable(GL_TEXTURE_2D);
 
-    System& system = System::instance();
     for (auto& [name, image] : images_) {
         auto found = settings_.find(name);
         if (found == settings_.end())
@@ -95,8 +92,7 @@ void TextureManager::uploadTextures()
         }
         if (!settings.retain)
             image.freePixels();
-        system.addLoadDone(1);
-        system.drawLoadingBar();
+        advanceProgress(1);
     }
     Log::write("uploaded ", count, " textures, total video memory usage: ", bytes / 1000, "k");
 }

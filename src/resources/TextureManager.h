@@ -8,6 +8,7 @@
 #include "resources/TextureSettings.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,14 @@ class TextureManager {
 public:
     static TextureManager& instance();
     ~TextureManager();
+
+    // Told of the loading work, so the wiring can draw a loading bar: announce adds steps to
+    // the total; advance marks steps done (0 when a file was passed over) and is a moment to draw.
+    struct Progress {
+        std::function<void(int steps)> announce;
+        std::function<void(int steps)> advance;
+    };
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
 
     // Creates the framebuffer objects and empties the texture-unit slots (needs a GL context).
     void startUp();
@@ -64,6 +73,18 @@ public:
     static constexpr int unitCount = 8;
 
 private:
+    void announceProgress(int steps) const
+    {
+        if (progress_.announce)
+            progress_.announce(steps);
+    }
+    void advanceProgress(int steps) const
+    {
+        if (progress_.advance)
+            progress_.advance(steps);
+    }
+
+    Progress progress_;
     TextureManager();
 
     std::map<std::string, Image> images_;

@@ -1,31 +1,21 @@
 #include "scenes/Title.h"
 
-#include "audio/Event.h"
-#include "audio/SyncManager.h"
-#include "render/MathUtils.h"
-#include "render/PostProcess.h"
+#include "core/math/MathUtils.h"
 #include "resources/Shader.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
 namespace democore {
 
-namespace {
-
-const char* const NoiseTextures[] = {"kohina1.png", "kohina2.png", "kohina3.png"};
-
-} // namespace
-
 void Title::init()
 {
     Params::instance().useNamespace("title");
-    feedback = std::make_unique<FeedbackEffect>();
+    feedback.create();
 }
 
 void Title::deinit() {}
@@ -33,17 +23,9 @@ void Title::deinit() {}
 void Title::update()
 {
     Params::instance().useNamespace("title");
-    cameraPosition = demomath::Vector3(0.0f, 0.0f, -10.0f);
-    cameraTarget = demomath::Vector3(0.0f, 0.0f, 0.0f);
-    cameraUp = demomath::Vector3(0.0f, 1.0f, 0.0f);
-}
-
-void Title::applyCamera() const
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, cameraTarget.x, cameraTarget.y, cameraTarget.z,
-              cameraUp.x, cameraUp.y, cameraUp.z);
+    camera.position = demomath::Vector3(0.0f, 0.0f, -10.0f);
+    camera.target = demomath::Vector3(0.0f, 0.0f, 0.0f);
+    camera.up = demomath::Vector3(0.0f, 1.0f, 0.0f);
 }
 
 void Title::draw()
@@ -51,24 +33,18 @@ void Title::draw()
     Params& params = Params::instance();
     params.useNamespace("title");
     // Scenes drawn before init (a missing scene set-up) have nothing to feed back into.
-    if (!feedback)
+    if (!feedback.ready())
         return;
 
-    applyCamera();
+    camera.apply();
     drawLogos(false);
 
-    feedback->beginCapture();
-    applyCamera();
+    feedback.beginCapture();
+    camera.apply();
     drawLogos(true);
-    feedback->endCapture();
+    feedback.endCapture();
 
-    feedback->apply(position * 0.1f);
-
-    PostProcess& post = PostProcess::instance();
-    post.beginTarget(0, true);
-    feedback->drawResult();
-    post.glow(0, params.getInt("glowsteps"), params.getFloat("glowx"), params.getFloat("glowy"),
-              params.getFloat("glowbluralpha"), params.getFloat("glowexp"), true);
+    feedback.finish(params, position * 0.1f);
 }
 
 void Title::drawLogos(bool feedbackPass)
@@ -94,7 +70,7 @@ void Title::drawLogos(bool feedbackPass)
 
     textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
     textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
-    textures.bindTexture(NoiseTextures[demomath::rand() % 3], GL_TEXTURE2);
+    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE2);
 
     Shader* shader = ShaderManager::instance().getShader("title");
     if (shader) {
@@ -107,8 +83,7 @@ void Title::drawLogos(bool feedbackPass)
     float strength = 1.0f;
     demomath::Color3 colorMod(1.0f, 1.0f, 1.0f);
     if (feedbackPass) {
-        const Event* event = SyncManager::instance().getEvent("titlefeedback");
-        strength = params.getFloat("feedbackmod") * (event ? event->getValue() : 0.0f);
+        strength = params.getFloat("feedbackmod") * SyncCues::value("titlefeedback");
         colorMod = params.getColor3("feedbackcolor");
     }
     if (shader) {

@@ -2,11 +2,7 @@
 // to the screen and once into the feedback target, whose flowing result is glowed over the frame.
 #pragma once
 
-#include "core/Scene.h"
-#include "render/FeedbackEffect.h"
-#include "render/Vector3.h"
-
-#include <memory>
+#include "scenes/SceneKit.h"
 
 namespace democore {
 
@@ -18,13 +14,10 @@ public:
     void draw() override;
 
 private:
-    void applyCamera() const;
     void drawLogos(bool feedbackPass);
 
-    demomath::Vector3 cameraPosition;
-    demomath::Vector3 cameraTarget;
-    demomath::Vector3 cameraUp;
-    std::unique_ptr<FeedbackEffect> feedback;
+    LookAtCamera camera;
+    FeedbackGlowStage feedback;
 };
 
 } // namespace democore

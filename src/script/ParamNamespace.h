@@ -2,10 +2,10 @@
 // The same key may be present once in each table.
 #pragma once
 
-#include "render/Color3.h"
-#include "render/Color4.h"
-#include "render/Range.h"
-#include "render/Vector3.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
+#include "core/math/Range.h"
+#include "core/math/Vector3.h"
 
 #include <map>
 #include <string>

@@ -6,7 +6,7 @@
 #include "audio/TriggerSystem.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
-#include "core/System.h"
+#include "System.h"
 #include "resources/Image.h"
 #include "resources/Material.h"
 #include "resources/MeshManager.h"

@@ -4,7 +4,7 @@
 // the message of its step.
 #include "window/GLWindow.h"
 
-#include "core/System.h"
+#include "window/GLView.h"
 #include "window/DisplayModes.h"
 #include "window/MessageBox.h"
 
@@ -409,7 +409,7 @@ bool GLWindow::handleEvent(const WindowEvent& event)
     case WindowEvent::Type::Resize:
         width_ = event.width;
         height_ = event.height;
-        System::instance().view().resize(width_, height_);
+        GLView::instance().resize(width_, height_);
         break;
     case WindowEvent::Type::KeyDown:
         if (validKey)

@@ -1,7 +1,6 @@
 // The setup dialog's rules; the GTK front end only mirrors this state on screen.
 #include "window/SetupDialog.h"
 
-#include "core/System.h"
 #include "window/DisplayModes.h"
 #include "window/SetupDialogGtk.h"
 
@@ -31,9 +30,9 @@ std::string SetupDialog::entryText(const DisplayMode& mode)
     return text;
 }
 
-bool SetupDialog::run()
+bool SetupDialog::run(bool developerMode)
 {
-    begin(System::instance().isDeveloperMode());
+    begin(developerMode);
     SetupDialogGtk front(*this);
     front.run();
     return accepted_;

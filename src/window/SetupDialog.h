@@ -28,9 +28,9 @@ public:
     // The same from given data: every reported mode in enumeration order and the desktop mode.
     SetupDialog(const std::vector<DisplayMode>& reported, const DisplayMode& desktop);
 
-    // Shows the dialog modally (developer mode from System picks the defaults); true when the
-    // start button ended it. False too when the dialog cannot be shown.
-    bool run();
+    // Shows the dialog modally (developer mode picks the defaults); true when the start button
+    // ended it. False too when the dialog cannot be shown.
+    bool run(bool developerMode);
 
     // A mode is offered with at least 32 bits per pixel, 640 wide and 768 high.
     static bool isUsable(const DisplayMode& mode);

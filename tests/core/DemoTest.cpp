@@ -1,5 +1,5 @@
-#include "core/Demo.h"
-#include "core/System.h"
+#include "Demo.h"
+#include "System.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

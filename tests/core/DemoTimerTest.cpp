@@ -1,4 +1,4 @@
-#include "core/DemoTimer.h"
+#include "DemoTimer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

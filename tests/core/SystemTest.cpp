@@ -2,8 +2,8 @@
 // fake clock, a fake track and key events fed to the window the way the event loop feeds them.
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
-#include "core/Demo.h"
-#include "core/System.h"
+#include "Demo.h"
+#include "System.h"
 #include "core/VirtualKeys.h"
 #include "support/LogCapture.h"
 #include "window/GLWindow.h"

@@ -1,7 +1,7 @@
 // Text drawing in a real GL context: quad placement (read back through GL feedback mode),
 // alignment, missing glyphs, the state left behind, and the debug overlay.
-#include "core/DebugOverlay.h"
-#include "core/System.h"
+#include "render/DebugOverlay.h"
+#include "System.h"
 #include "resources/FontManager.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureManager.h"

@@ -2,7 +2,7 @@
 // (captured in feedback mode), the pixels they leave, and the GL state before and after.
 #include "render/DrawHelpers.h"
 
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 #include "render/Primitives.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

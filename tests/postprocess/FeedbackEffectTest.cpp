@@ -3,7 +3,7 @@
 // leaves, missing names, and the caustics cross-fade with its stepping.
 #include "render/FeedbackEffect.h"
 
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 #include "resources/ShaderManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

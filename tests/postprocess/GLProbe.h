@@ -2,7 +2,7 @@
 // of one colour, and the vertices a draw call produces (captured with GL feedback mode).
 #pragma once
 
-#include "core/System.h"
+#include "System.h"
 #include "resources/Image.h"
 #include "resources/TextureManager.h"
 

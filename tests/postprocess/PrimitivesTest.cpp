@@ -2,7 +2,7 @@
 // they send down the pipeline (feedback mode) and the GL objects and state they leave.
 #include "render/CubeMapRenderer.h"
 #include "render/GroundGrid.h"
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 #include "render/Primitives.h"
 
 #include "support/GLTestContext.h"

@@ -1,8 +1,8 @@
 // Bezier, Catmull-Rom and polyline curves: evaluation, unevaluable states, copying, reversal
 // and arc-length resampling (including curves with no length at all).
-#include "render/BezierCurve.h"
-#include "render/CatmullRomCurve.h"
-#include "render/LinearCurve.h"
+#include "core/math/BezierCurve.h"
+#include "core/math/CatmullRomCurve.h"
+#include "core/math/LinearCurve.h"
 
 #include "VectorMatchers.h"
 

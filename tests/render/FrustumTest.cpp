@@ -1,5 +1,5 @@
 // Frustum planes from column-major GL matrices, and the point, sphere and cube tests.
-#include "render/Frustum.h"
+#include "core/math/Frustum.h"
 
 #include <gtest/gtest.h>
 

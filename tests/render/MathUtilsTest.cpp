@@ -1,5 +1,5 @@
 // Step, clamp, coordinate conversion and integration helpers.
-#include "render/MathUtils.h"
+#include "core/math/MathUtils.h"
 
 #include "VectorMatchers.h"
 

@@ -1,6 +1,6 @@
 // Matrix3: construction, products, and the Euler rotation checked against elementary rotations.
-#include "render/MathUtils.h"
-#include "render/Matrix3.h"
+#include "core/math/MathUtils.h"
+#include "core/math/Matrix3.h"
 
 #include "VectorMatchers.h"
 

@@ -1,5 +1,5 @@
 // MersenneTwister against the standard library's MT19937, across state regenerations.
-#include "render/MersenneTwister.h"
+#include "core/math/MersenneTwister.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shared generator: its exact sequence and the draw order of every function built on it.
-#include "render/MathUtils.h"
-#include "render/Range.h"
+#include "core/math/MathUtils.h"
+#include "core/math/Range.h"
 
 #include "VectorMatchers.h"
 

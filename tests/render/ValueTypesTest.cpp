@@ -1,8 +1,8 @@
 // Vector3, Color3, Color4 and Range: defaults, arithmetic and the guarded divisions.
-#include "render/Color3.h"
-#include "render/Color4.h"
-#include "render/Range.h"
-#include "render/Vector3.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
+#include "core/math/Range.h"
+#include "core/math/Vector3.h"
 
 #include "VectorMatchers.h"
 

@@ -1,7 +1,7 @@
 // Near-equality checks for the math value types, with the failing components in the message.
 #pragma once
 
-#include "render/Vector3.h"
+#include "core/math/Vector3.h"
 
 #include <gtest/gtest.h>
 

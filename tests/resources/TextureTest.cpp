@@ -2,7 +2,7 @@
 // texture units, decoding a graphics folder, and the unused-texture list.
 #include "resources/TextureManager.h"
 
-#include "core/System.h"
+#include "System.h"
 #include "resources/FBOManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
@@ -256,9 +256,9 @@ TEST_F(TextureTest, ResetTextureUnitsLeavesEveryUnitNeutral)
 
 TEST_F(TextureTest, LoadImagesDecodesPicturesAndReportsTheRest)
 {
-    System& system = System::instance();
-    const int total = system.loadTotal();
-    const int done = system.loadDone();
+    int total = 0;
+    int done = 0;
+    textures.setProgress({[&total](int steps) { total += steps; }, [&done](int steps) { done += steps; }});
     LogCapture log;
     textures.loadImages(graphics);
 
@@ -273,15 +273,15 @@ TEST_F(TextureTest, LoadImagesDecodesPicturesAndReportsTheRest)
         names.push_back(name);
     EXPECT_EQ(names,
               (std::vector<std::string>{"nearest64.png", "odd.png", "photo.jpg", "rows.png", "square256.png"}));
-    EXPECT_EQ(system.loadTotal() - total, 16);
-    EXPECT_EQ(system.loadDone() - done, 6);
+    EXPECT_EQ(total, 16);
+    EXPECT_EQ(done, 6);
 
     log.clear();
     textures.uploadTextures();
     const int bytes = (64 * 64 + 100 * 60 + 16 * 16 + 4 * 3 + 256 * 256) * 4;
     EXPECT_EQ(log.messages().back(),
               "uploaded 5 textures, total video memory usage: " + std::to_string(bytes / 1000) + "k");
-    EXPECT_EQ(system.loadDone() - done, 11);
+    EXPECT_EQ(done, 11);
     // Every image without a texture block got default settings, and the empty slot has its own.
     EXPECT_EQ(textures.settings().count("photo.jpg"), 1u);
     EXPECT_EQ(textures.settings().count(TextureManager::noTexture), 1u);
@@ -289,6 +289,7 @@ TEST_F(TextureTest, LoadImagesDecodesPicturesAndReportsTheRest)
     LogCapture quiet;
     textures.loadImages(std::string(FIXTURE_DIR) + "/no_such_folder/");
     EXPECT_TRUE(quiet.messages().empty());
+    textures.setProgress({});
 }
 
 TEST_F(TextureTest, UnknownNamesAreLoggedNotFatal)

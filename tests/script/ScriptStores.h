@@ -4,7 +4,7 @@
 
 #include "audio/Bpm.h"
 #include "audio/SyncManager.h"
-#include "core/System.h"
+#include "System.h"
 #include "resources/MeshManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"

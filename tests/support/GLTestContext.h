@@ -2,7 +2,7 @@
 // (Mesa llvmpipe under Xvfb). Tests skip when no display is available.
 #pragma once
 
-#include "core/System.h"
+#include "System.h"
 
 #include <GL/glew.h>
 #include <SDL.h>

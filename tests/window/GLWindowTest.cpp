@@ -1,6 +1,6 @@
 // The real window and context under X (Xvfb in CI): the pixel format, the multisample fallback,
 // the GL state the view sets up, resizing, full screen, the close request and a provoked failure.
-#include "core/System.h"
+#include "System.h"
 #include "window/DisplayModes.h"
 #include "window/DrawingScale.h"
 #include "window/GLWindow.h"

@@ -1,7 +1,6 @@
 // The GTK setup dialog driven from the keyboard with xdotool, as a user (or the end-to-end test)
 // would: Enter accepts from whichever control has the focus, Escape turns away. A watchdog ends
 // the process if the dialog never closes, so a lost key cannot hang the suite.
-#include "core/System.h"
 #include "window/SetupDialog.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +50,6 @@ protected:
 TEST_P(SetupDialogKeys, EndsTheDialogAsTheKeysSay)
 {
     const KeysCase& c = GetParam();
-    democore::System::instance().setDeveloperMode(false);
     // Desktop 1280x1024: the second entry is preselected, with full screen and sound checked.
     SetupDialog dialog({{1024, 768, 32, 60}, {1280, 1024, 32, 60}, {800, 600, 32, 60}}, {1280, 1024, 32, 60});
 
@@ -71,7 +69,7 @@ TEST_P(SetupDialogKeys, EndsTheDialogAsTheKeysSay)
             std::_Exit(3);
         }
     });
-    const bool accepted = dialog.run();
+    const bool accepted = dialog.run(false);
     closed = true;
     typist.join();
 

@@ -5,9 +5,9 @@
 #include "ProgressBar.h"
 #include "VideoSink.h"
 
-#include "core/Application.h"
+#include "Application.h"
 #include "core/Log.h"
-#include "core/System.h"
+#include "System.h"
 #include "window/GLWindow.h"
 
 #include <GL/glew.h>

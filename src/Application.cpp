@@ -1,0 +1,127 @@
+#include "Application.h"
+
+#include "audio/SyncManager.h"
+#include "render/DebugOverlay.h"
+#include "DemoStartup.h"
+#include "System.h"
+#include "core/math/Color3.h"
+#include "resources/FontManager.h"
+#include "resources/MeshManager.h"
+#include "resources/ShaderManager.h"
+#include "resources/TextureManager.h"
+#include "scenes/Summer.h"
+#include "scenes/Title.h"
+#include "scenes/Yore.h"
+#include "scenes/Zived.h"
+
+#include <GL/glew.h>
+
+#include <iomanip>
+#include <sstream>
+
+namespace democore {
+
+namespace {
+
+struct TimelineSlot {
+    const char* name;
+    int start;
+    int end;
+    int layer;
+};
+
+// The demo's one hard-coded content list: where each scene sits on the timeline.
+constexpr TimelineSlot Timeline[] = {
+    {"title", 0, 15000, 5000},
+    {"summer", 15000, 75000, 4000},
+    {"zived", 75000, 134000, 4000},
+    {"yore", 134000, 199000, 4000},
+};
+
+std::string caption(int time, float fps)
+{
+    std::ostringstream text;
+    text << "time = " << time << " fps = " << std::setprecision(6) << fps;
+    return text.str();
+}
+
+} // namespace
+
+Application::Application() : Application(Demo::Startup{&runSetupDialog, true, true}) {}
+
+Application::Application(Demo::Startup startup)
+{
+    System::instance().init();
+    demo_ = std::make_unique<Demo>(ScriptPath, std::move(startup));
+}
+
+void Application::loadAndStart()
+{
+    auto& textures = TextureManager::instance();
+    System& system = System::instance();
+    textures.setProgress({[&system](int steps) { system.addLoadTotal(steps); },
+                          [&system](int steps) {
+                              system.addLoadDone(steps);
+                              system.drawLoadingBar();
+                          }});
+    textures.startUp();
+    textures.loadImages();
+    ShaderManager::instance().startUp();
+    MeshManager::instance().loadMeshes();
+    auto& fonts = FontManager::instance();
+    fonts.clear();
+    fonts.addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
+    fonts.addFont("script", "data/fonts/script.fnt", "script_0.png");
+
+    demo_->addScene("title", std::make_unique<Title>());
+    demo_->addScene("zived", std::make_unique<Zived>());
+    demo_->addScene("summer", std::make_unique<Summer>());
+    demo_->addScene("yore", std::make_unique<Yore>());
+    for (const auto& slot : Timeline)
+        demo_->addTimelineEntry(slot.name, slot.start, slot.end, slot.layer);
+
+    textures.uploadTextures();
+    MeshManager::instance().postLoad();
+    ShaderManager::instance().loadShaders();
+    demo_->initScenes();
+    demo_->start();
+}
+
+bool Application::runFrame(const std::function<void()>& beforeSwap)
+{
+    System& system = System::instance();
+    looped_ = true;
+    system.handleKeys(*demo_);
+    system.tick();
+    // Every sync query of this frame reads this one instant.
+    SyncManager::instance().clock().set(system.getTime());
+    SyncManager::instance().updateBpms();
+    system.setWindowText(system.isDeveloperMode() ? caption(system.getTime(), system.getFps()) : "Sorrelvane");
+    bool running = system.isRunning();
+    if (!system.pollOneEvent())
+        running = false;
+
+    const demomath::Color3& clear = system.clearColor();
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DebugOverlay::instance().clear();
+    demo_->update();
+    demo_->draw();
+    DebugOverlay::instance().draw();
+    if (beforeSwap)
+        beforeSwap();
+    system.swapBuffers();
+    return running;
+}
+
+Application::~Application()
+{
+    if (looped_) {
+        demo_->stop();
+        TextureManager::instance().dumpUnusedImages();
+        ShaderManager::instance().dumpUnusedShaders();
+    }
+    demo_.reset();
+}
+
+} // namespace democore

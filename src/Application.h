@@ -1,0 +1,40 @@
+// Application: the program's fixed wiring. It brings the demo up in the one order that works
+// (window, textures, meshes, fonts, scenes, timeline, uploads, shaders, scene init), runs one
+// frame at a time, and tears everything down. The demo program and the capture tool share it.
+#pragma once
+
+#include "Demo.h"
+
+#include <functional>
+#include <memory>
+
+namespace democore {
+
+class Application {
+public:
+    static constexpr const char* ScriptPath = "data/script.txt";
+
+    explicit Application(Demo::Startup startup);
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    bool isReady() const { return demo_->isReady(); }
+    // The process status when the demo never ran: non-zero only for a failed window or GL start.
+    int exitStatus() const { return demo_->startupFailed() ? 1 : 0; }
+    Demo& demo() { return *demo_; }
+
+    // Managers, fonts, scenes, timeline, uploads, shaders, scene init, then music and clock.
+    void loadAndStart();
+
+    // One pass of the main loop; beforeSwap runs after drawing, before the buffers are swapped.
+    // Returns false once the demo should end.
+    bool runFrame(const std::function<void()>& beforeSwap = {});
+
+private:
+    std::unique_ptr<Demo> demo_;
+    bool looped_ = false;
+};
+
+} // namespace democore

@@ -1,0 +1,196 @@
+#include "Demo.h"
+
+#include "DemoStartup.h"
+#include "core/Log.h"
+#include "System.h"
+#include "core/VirtualKeys.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace democore {
+
+Demo::Demo(const std::string& scriptPath) : Demo(scriptPath, Startup{&runSetupDialog, true, true}) {}
+
+Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptPath)
+{
+    System& system = System::instance();
+    Log::line("initializing demo");
+    loadScript(scriptPath_);
+
+    const auto chosen = startup.chooseSetup ? startup.chooseSetup() : std::optional<WindowSetup>(WindowSetup{});
+    if (!chosen)
+        return;
+    setup_ = *chosen;
+    if (startup.openWindow) {
+        if (!system.openWindow(setup_)) {
+            startupFailed_ = true;
+            return;
+        }
+    } else {
+        system.setDialogSound(setup_.sound);
+    }
+
+    const std::string musicPath = "data\\audio\\" + system.song();
+    Log::write("loading sound ", system.song());
+    ready_ = true;
+
+    system.addLoadTotal(30);
+    system.addLoadDone(2);
+    system.drawLoadingBar();
+    if (startup.loadMusic)
+        system.loadSound(musicPath);
+    system.addLoadDone(28);
+}
+
+Demo::~Demo()
+{
+    System& system = System::instance();
+    Log::line("demo quitting..");
+    if (ready_) {
+        scenes_.clear();
+        retired_.clear();
+        timeline_.clear();
+        system.releaseSound();
+    }
+    system.killWindow();
+}
+
+void Demo::addScene(const std::string& name, std::unique_ptr<Scene> scene)
+{
+    auto& slot = scenes_[name];
+    // Timeline entries may still point at a replaced scene, so it stays alive until the end.
+    if (slot)
+        retired_.push_back(std::move(slot));
+    slot = std::move(scene);
+    Log::write("added scene \"", name, "\" to the demo");
+}
+
+Scene* Demo::getScene(const std::string& name)
+{
+    const auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        Log::write("error! Trying to fetch scene ", name, " but it does not exist\n");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void Demo::addTimelineEntry(const std::string& name, int start, int end, int layer)
+{
+    const auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        Log::write("ERROR! no scene with name \"", name, "\" exists!");
+        return;
+    }
+    timeline_.push_back(std::make_unique<TimelineEntry>(it->second.get(), start, end, layer, name));
+    Log::write("created a timeline entry for scene \"", name, "\" at [", start, ",", end, "]");
+}
+
+void Demo::initScenes()
+{
+    for (auto& [name, scene] : scenes_)
+        scene->init();
+}
+
+void Demo::deinitScenes()
+{
+    for (auto& [name, scene] : scenes_)
+        scene->deinit();
+}
+
+void Demo::start()
+{
+    Log::line("starting demo now!");
+    running_ = true;
+    System::instance().playMusic();
+    System::instance().timer().restart();
+}
+
+void Demo::stop()
+{
+    System::instance().pauseSound();
+    Log::line("demo stopped!");
+}
+
+void Demo::togglePause()
+{
+    running_ = !running_;
+    System::instance().setPaused(!running_);
+}
+
+void Demo::reloadScriptAndShaders()
+{
+    loadScript(scriptPath_);
+    reloadShaders();
+}
+
+void Demo::updateDeveloperKeys()
+{
+    System& system = System::instance();
+    const bool f1 = system.keyDown(vk::F1);
+    const bool f2 = system.keyDown(vk::F2);
+    const bool j = system.keyDown(vk::J);
+    const bool s = system.keyDown(vk::S);
+
+    if (f1 || f2 || j) {
+        reloadScriptAndShaders();
+        if (f2 || j) {
+            deinitScenes();
+            initScenes();
+        }
+    }
+    if (s)
+        system.setSoundEnabled(!system.isSoundEnabled());
+
+    const bool enter = system.keyDown(vk::Enter);
+    if (enter && !markPending_) {
+        markPending_ = true;
+        markStart_ = system.getTime();
+    } else if (!enter && markPending_) {
+        std::ostringstream mark;
+        mark << markStart_ << ' ' << (system.getTime() - markStart_);
+        Log::unstamped(mark.str());
+        markPending_ = false;
+    }
+
+    if (system.keyPressed(vk::F4)) {
+        const char* path = "script_dump.txt";
+        dumpScriptTo(path);
+        Log::write("script dumped to ", path);
+    }
+}
+
+void Demo::update()
+{
+    if (System::instance().isDeveloperMode())
+        updateDeveloperKeys();
+    if (!running_)
+        return;
+    const int t = System::instance().getTime();
+    for (auto& entry : timeline_) {
+        if (!entry->isActive(t))
+            continue;
+        entry->scene->setPosition(entry->position(t));
+        entry->timer.advance(t);
+        while (entry->timer.hasStep()) {
+            entry->scene->update();
+            entry->timer.consumeStep();
+        }
+    }
+}
+
+void Demo::draw()
+{
+    const int t = System::instance().getTime();
+    std::vector<TimelineEntry*> active;
+    for (auto& entry : timeline_)
+        if (entry->isActive(t))
+            active.push_back(entry.get());
+    std::stable_sort(active.begin(), active.end(),
+                     [](const TimelineEntry* a, const TimelineEntry* b) { return a->layer < b->layer; });
+    for (auto* entry : active)
+        entry->scene->draw();
+}
+
+} // namespace democore

@@ -1,0 +1,75 @@
+// Demo: owns the scenes and the timeline. It brings the program up (script, setup dialog, window,
+// music) and down, feeds each active scene its position and fixed 10 ms steps, draws the active
+// scenes in layer order, and carries the developer reload and timing-mark keys.
+#pragma once
+
+#include "core/Scene.h"
+#include "TimelineEntry.h"
+#include "WindowSetup.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class Demo {
+public:
+    // How the constructor brings the program up. The defaults are the real program: the setup
+    // dialog, a window and the music. Tests and the capture program replace the steps they need.
+    struct Startup {
+        // Runs the setup dialog; no value means the user turned away.
+        std::function<std::optional<WindowSetup>()> chooseSetup;
+        bool openWindow = true;
+        bool loadMusic = true;
+    };
+
+    explicit Demo(const std::string& scriptPath);
+    Demo(const std::string& scriptPath, Startup startup);
+    ~Demo();
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    bool isReady() const { return ready_; }
+    // True when the window or GL start-up failed (a turned-away dialog is not a failure).
+    bool startupFailed() const { return startupFailed_; }
+    const WindowSetup& setup() const { return setup_; }
+
+    void addScene(const std::string& name, std::unique_ptr<Scene> scene);
+    Scene* getScene(const std::string& name);
+    void addTimelineEntry(const std::string& name, int start, int end, int layer);
+    const std::vector<std::unique_ptr<TimelineEntry>>& timeline() const { return timeline_; }
+
+    void initScenes();
+    void deinitScenes();
+
+    void start();
+    void stop();
+    void togglePause();
+    bool isRunning() const { return running_; }
+
+    void update();
+    void draw();
+
+    // Re-reads the script and reloads every shader program (F1, F2 and J in developer mode).
+    void reloadScriptAndShaders();
+
+private:
+    void updateDeveloperKeys();
+
+    std::map<std::string, std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> retired_;
+    std::vector<std::unique_ptr<TimelineEntry>> timeline_;
+    WindowSetup setup_;
+    bool ready_ = false;
+    bool startupFailed_ = false;
+    std::string scriptPath_;
+    bool running_ = false;
+    bool markPending_ = false;
+    int markStart_ = 0;
+};
+
+} // namespace democore

@@ -1,0 +1,24 @@
+// The start-up and reload steps the Demo delegates to other modules: the setup dialog, the
+// script loader, the shader reload and the script dump.
+#pragma once
+
+#include "WindowSetup.h"
+
+#include <optional>
+#include <string>
+
+namespace democore {
+
+// Shows the setup dialog; no value when the user turned away.
+std::optional<WindowSetup> runSetupDialog();
+
+// Reads the script into the parameter store, the sync data and the other stores.
+void loadScript(const std::string& path);
+
+// Releases every shader program and loads them all again.
+void reloadShaders();
+
+// Writes the parameters and texture settings in script syntax.
+void dumpScriptTo(const std::string& path);
+
+} // namespace democore

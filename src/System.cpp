@@ -1,0 +1,287 @@
+#include "System.h"
+
+#include "audio/Sound.h"
+#include "audio/SoundStream.h"
+#include "Demo.h"
+#include "core/Log.h"
+#include "core/VirtualKeys.h"
+#include "window/DrawingScale.h"
+#include "window/GLWindow.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace democore {
+
+System& System::instance()
+{
+    static System system;
+    return system;
+}
+
+System::System()
+      : window_(std::make_unique<GLWindow>()), timer_(std::make_unique<DemoTimer>())
+{
+}
+
+System::~System() = default;
+
+void System::init()
+{
+    window_ = std::make_unique<GLWindow>();
+    GLView::instance().reset();
+    timer_ = std::make_unique<DemoTimer>();
+    loadTotal_ = loadDone_ = 0;
+    fpsFrames_ = fpsLastTime_ = fpsElapsed_ = 0;
+    fps_ = 0.0f;
+    audible_ = true;
+    endTime_ = 1000;
+}
+
+void System::setSoundEnabled(bool on)
+{
+    soundEnabled_ = on && dialogSound_;
+    // Before the music is loaded there is no stream, and setting its volume does nothing.
+    setStreamVolume(music_.get(), 1.0f);
+}
+
+// --- window ---
+
+bool System::openWindow(const WindowSetup& setup)
+{
+    Log::line("sound loaded, creating window");
+    if (!window_->createWindow(setup.width, setup.height, 32, setup.fullscreen, setup.alwaysOnTop, 4,
+                               setup.frequency)) {
+        Log::line("ERROR! could not create window!\n");
+        Log::line("ERROR! could not create window!\n");
+        return false;
+    }
+    Log::line("window created, starting up openGL");
+    if (!GLView::instance().init(setup.width, setup.height)) {
+        Log::line("ERROR! could not initialize OpenGL!\n");
+        return false;
+    }
+    dialogSound_ = setup.sound;
+    Log::line("openGL started, starting up GLEW");
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+        Log::line("cannot initialize GLEW!");
+    // GLEW's start-up may leave a harmless error behind on some drivers.
+    glGetError();
+    DrawingScale::setFactors(1.4f, 1.6f);
+    return true;
+}
+
+void System::checkGLError(const char* label)
+{
+    GLView::checkError(label);
+}
+
+void System::killWindow()
+{
+    window_->kill();
+}
+
+void System::swapBuffers()
+{
+    window_->swapBuffers();
+}
+
+void System::setWindowText(const std::string& text)
+{
+    window_->setText(text);
+}
+
+bool System::pollOneEvent()
+{
+    return window_->pollOneEvent();
+}
+
+bool System::keyDown(int vk) const
+{
+    return window_->keyDown(vk);
+}
+
+bool System::keyPressed(int vk) const
+{
+    return window_->keyPressed(vk);
+}
+
+// --- music ---
+
+bool System::loadSound(const std::string& path)
+{
+    audible_ = true;
+    soundSystem_ = Sound::create();
+    soundSystem_->init();
+    music_ = std::make_unique<SoundStream>();
+    music_->load(path);
+    Sound::setEnabled(isSoundEnabled());
+    setStreamVolume(music_.get(), 1.0f);
+    return true;
+}
+
+void System::setMusic(std::unique_ptr<SoundStream> music)
+{
+    music_ = std::move(music);
+}
+
+void System::playMusic()
+{
+    if (music_)
+        music_->play();
+}
+
+void System::pauseSound()
+{
+    if (music_)
+        music_->pause();
+}
+
+void System::releaseSound()
+{
+    if (music_) {
+        music_->pause();
+        music_->release();
+        music_.reset();
+    }
+    if (soundSystem_) {
+        soundSystem_->shutdown();
+        soundSystem_.reset();
+    }
+}
+
+// --- clock and developer controls ---
+
+void System::tick()
+{
+    const int audioLength = music_ ? music_->getLength() : 0;
+    const int audioPos = music_ ? music_->getPosition() : 0;
+    timer_->tick(audioPos, audioLength);
+
+    // Counted in demo time, so the rate holds still while paused.
+    const int now = getTime();
+    fpsElapsed_ += std::abs(now - fpsLastTime_);
+    fpsLastTime_ = now;
+    ++fpsFrames_;
+    if (fpsElapsed_ > 1000) {
+        fps_ = static_cast<float>(fpsFrames_) / static_cast<float>(fpsElapsed_) * 1000.0f;
+        fpsFrames_ = 0;
+        fpsElapsed_ = 0;
+    }
+}
+
+void System::handleKeys(Demo& demo)
+{
+    if (!developerMode_)
+        return;
+    const bool shift = keyDown(vk::Shift);
+    if (keyDown(vk::Left))
+        seek(shift ? -2 : -1000);
+    if (keyDown(vk::Right))
+        seek(shift ? 2 : 1000);
+    if (keyPressed(vk::J))
+        jumpToJumpTime();
+    if (keyPressed(vk::S))
+        toggleMute();
+    if (keyPressed(vk::Space))
+        demo.togglePause();
+}
+
+bool System::isRunning() const
+{
+    return !keyDown(vk::Escape) && getTime() < endTime_;
+}
+
+void System::seek(int deltaMs)
+{
+    if (music_)
+        music_->seekBy(deltaMs);
+    timer_->seekBy(deltaMs);
+}
+
+void System::jumpToJumpTime()
+{
+    if (music_)
+        music_->setPosition(jumpTime_);
+    timer_->set(jumpTime_);
+}
+
+void System::toggleMute()
+{
+    audible_ = !audible_;
+    setStreamVolume(music_.get(), audible_ ? 1.0f : 0.0f);
+}
+
+void System::setPaused(bool paused)
+{
+    if (music_)
+        music_->setPaused(paused);
+    timer_->setPaused(paused);
+}
+
+void System::setTickSource(DemoTimer::TickSource source)
+{
+    timer_ = std::make_unique<DemoTimer>(std::move(source));
+}
+
+// --- drawing ---
+
+void System::drawLoadingBar()
+{
+    if (loadTotal_ <= 0 || !window_->handle())
+        return;
+    const float r = static_cast<float>(loadDone_) / static_cast<float>(loadTotal_);
+    const float fadeIn = std::pow(r, 4.0f);
+    glClearColor(clearColor_.r * fadeIn, clearColor_.g * fadeIn, clearColor_.b * fadeIn, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    setOrtho(1024, 768);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const float a = 1.0f - std::pow(r, 9.0f);
+    glColor4f(0.4f, 0.4f, 0.4f, a);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(408, 378);
+    glVertex2f(616, 378);
+    glVertex2f(616, 390);
+    glVertex2f(408, 390);
+    glEnd();
+
+    const float x = 412.0f + std::trunc(200.0f * r);
+    glColor4f(1.0f, 1.0f, 1.0f, a);
+    glBegin(GL_QUADS);
+    glVertex2f(412, 382);
+    glVertex2f(x, 382);
+    glVertex2f(x, 386);
+    glVertex2f(412, 386);
+    glEnd();
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    restorePerspective();
+    glFlush();
+    swapBuffers();
+}
+
+void System::setOrtho(float width, float height)
+{
+    GLView::instance().setOrtho(width, height);
+}
+
+void System::setOrthoWindow()
+{
+    GLView::instance().setOrthoWindow();
+}
+
+void System::restorePerspective()
+{
+    GLView::instance().applyPerspective();
+}
+
+} // namespace democore

@@ -1,0 +1,124 @@
+// System: the process-wide context. It owns the window, the GL view, the demo clock and the
+// music, holds the configuration the script's config block sets, the developer flag and the
+// loading-bar and frame-rate counters, and offers the per-frame clock advance, the developer
+// keys, the projection helpers and the loading bar.
+#pragma once
+
+#include "DemoTimer.h"
+#include "WindowSetup.h"
+#include "core/math/Color3.h"
+#include "window/GLView.h"
+
+#include <memory>
+#include <string>
+
+namespace democore {
+
+class Demo;
+class GLWindow;
+class Sound;
+class SoundStream;
+
+class System {
+public:
+    static System& instance();
+
+    // Fresh window object (no window yet), view and clock; counters zeroed; audible; end 1000 ms.
+    void init();
+
+    // Configuration set by the script loader.
+    void setDeveloperMode(bool on) { developerMode_ = on; }
+    bool isDeveloperMode() const { return developerMode_; }
+    void setEndTime(int ms) { endTime_ = ms; }
+    int endTime() const { return endTime_; }
+    void setJumpTime(int ms) { jumpTime_ = ms; }
+    int jumpTime() const { return jumpTime_; }
+    void setSong(const std::string& name) { song_ = name; }
+    const std::string& song() const { return song_; }
+    void setSoundEnabled(bool on);
+    bool isSoundEnabled() const { return soundEnabled_ && dialogSound_; }
+    void setDialogSound(bool on) { dialogSound_ = on; }
+    bool isAudible() const { return audible_; }
+
+    // Window and GL start-up; failures are logged and shown, and answer false.
+    bool openWindow(const WindowSetup& setup);
+    void checkGLError(const char* label);
+    void killWindow();
+    void swapBuffers();
+    void setWindowText(const std::string& text);
+    // Handles at most one pending window event; false when it was the quit request.
+    bool pollOneEvent();
+    bool keyDown(int vk) const;
+    bool keyPressed(int vk) const;
+    GLWindow& window() { return *window_; }
+
+    // Music.
+    bool loadSound(const std::string& path);
+    void playMusic();
+    void pauseSound();
+    void releaseSound();
+    SoundStream* music() { return music_.get(); }
+    // Puts a track in place of the loaded one (tests use a fake).
+    void setMusic(std::unique_ptr<SoundStream> music);
+
+    // Per frame: clock with resynchronisation to the music, frame-rate count.
+    void tick();
+    // Developer keys that act on the clock and the sound.
+    void handleKeys(Demo& demo);
+    // False once Escape is held or the end time is reached.
+    bool isRunning() const;
+
+    void seek(int deltaMs);
+    void jumpToJumpTime();
+    void toggleMute();
+    void setPaused(bool paused);
+
+    // Loading bar.
+    void addLoadTotal(int n) { loadTotal_ += n; }
+    void addLoadDone(int n) { loadDone_ += n; }
+    int loadTotal() const { return loadTotal_; }
+    int loadDone() const { return loadDone_; }
+    void drawLoadingBar();
+
+    // The demo clock.
+    int getTime() const { return timer_->time(); }
+    float getFps() const { return fps_; }
+    DemoTimer& timer() { return *timer_; }
+    // Replaces the clock's tick source (tests and the capture tool drive the clock by hand).
+    void setTickSource(DemoTimer::TickSource source);
+
+    // Projection helpers for 2D passes; restorePerspective goes back to the view's 3D projection.
+    void setOrtho(float width, float height);
+    void setOrthoWindow();
+    void restorePerspective();
+    float aspectRatio() const { return GLView::instance().aspectRatio(); }
+    GLView& view() { return GLView::instance(); }
+
+    // The colour every frame is cleared to (black; the loading bar fades in from it).
+    const demomath::Color3& clearColor() const { return clearColor_; }
+
+private:
+    System();
+    ~System();
+
+    bool developerMode_ = true;
+    int loadTotal_ = 0;
+    int loadDone_ = 0;
+    int fpsFrames_ = 0;
+    int fpsLastTime_ = 0;
+    int fpsElapsed_ = 0;
+    float fps_ = 0.0f;
+    std::unique_ptr<GLWindow> window_;
+    int endTime_ = 1000;
+    int jumpTime_ = 0;
+    std::unique_ptr<Sound> soundSystem_;
+    std::unique_ptr<SoundStream> music_;
+    std::string song_;
+    bool soundEnabled_ = true;
+    bool dialogSound_ = true;
+    bool audible_ = true;
+    std::unique_ptr<DemoTimer> timer_;
+    demomath::Color3 clearColor_{0.0f, 0.0f, 0.0f};
+};
+
+} // namespace democore

@@ -1,8 +1,0 @@
-// Curve: out-of-line destructor so the vtable has one home.
-#include "render/Curve.h"
-
-namespace demomath {
-
-Curve::~Curve() = default;
-
-} // namespace demomath

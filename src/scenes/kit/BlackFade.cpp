@@ -1,0 +1,17 @@
+#include "scenes/kit/BlackFade.h"
+
+#include "core/math/Color4.h"
+#include "render/DrawHelpers.h"
+
+#include <GL/glew.h>
+
+namespace democore {
+
+void BlackFade::draw(float alpha)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawFullscreenColor(demomath::Color4(0.0f, 0.0f, 0.0f, alpha));
+}
+
+} // namespace democore
