@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "core/DataPaths.h"
 
 #include "audio/SyncManager.h"
 #include "render/DebugOverlay.h"
@@ -70,8 +71,8 @@ void Application::loadAndStart()
     MeshManager::instance().loadMeshes();
     auto& fonts = FontManager::instance();
     fonts.clear();
-    fonts.addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
-    fonts.addFont("script", "data/fonts/script.fnt", "script_0.png");
+    fonts.addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");
+    fonts.addFont("script", std::string(DataPaths::Fonts) + "script.fnt", "script_0.png");
 
     demo_->addScene("title", std::make_unique<Title>());
     demo_->addScene("zived", std::make_unique<Zived>());

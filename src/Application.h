@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Demo.h"
+#include "core/DataPaths.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@ namespace democore {
 
 class Application {
 public:
-    static constexpr const char* ScriptPath = "data/script.txt";
+    static constexpr const char* ScriptPath = DataPaths::Script;
 
     explicit Application(Demo::Startup startup);
     Application();

@@ -1,4 +1,5 @@
 #include "Demo.h"
+#include "core/DataPaths.h"
 
 #include "DemoStartup.h"
 #include "core/Log.h"
@@ -31,7 +32,7 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
         system.setDialogSound(setup_.sound);
     }
 
-    const std::string musicPath = "data\\audio\\" + system.song();
+    const std::string musicPath = DataPaths::Audio + system.song();
     Log::write("loading sound ", system.song());
     ready_ = true;
 
@@ -155,7 +156,7 @@ void Demo::updateDeveloperKeys()
     }
 
     if (system.keyPressed(vk::F4)) {
-        const char* path = "script_dump.txt";
+        const char* path = DataPaths::ScriptDump;
         dumpScriptTo(path);
         Log::write("script dumped to ", path);
     }

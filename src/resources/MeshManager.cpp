@@ -1,4 +1,5 @@
 #include "resources/MeshManager.h"
+#include "core/DataPaths.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -16,7 +17,7 @@ MeshManager& MeshManager::instance()
 
 void MeshManager::loadMeshes()
 {
-    const std::string directory = "data\\meshes\\";
+    const std::string directory = DataPaths::Meshes;
     std::vector<std::string> names;
     listDirectory(directory, names, true);
     for (const std::string& name : names) {

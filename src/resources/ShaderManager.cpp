@@ -1,5 +1,6 @@
 // ShaderManager: finding, pairing, building and tracking the GLSL programs.
 #include "resources/ShaderManager.h"
+#include "core/DataPaths.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -36,7 +37,7 @@ std::optional<std::string> ShaderManager::readShaderSource(const std::string& pa
 
 void ShaderManager::loadShaders()
 {
-    loadShaders("data\\shaders\\");
+    loadShaders(DataPaths::Shaders);
 }
 
 void ShaderManager::loadShaders(const std::string& directory)

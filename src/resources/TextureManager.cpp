@@ -1,5 +1,6 @@
 // TextureManager: decoding, upload, binding by name and render-target selection.
 #include "resources/TextureManager.h"
+#include "core/DataPaths.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -45,7 +46,7 @@ void TextureManager::startUp()
 
 void TextureManager::loadImages()
 {
-    loadImages("data\\graphics\\");
+    loadImages(DataPaths::Graphics);
 }
 
 void TextureManager::loadImages(const std::string& directory)

@@ -15,3 +15,4 @@
 #include "scenes/kit/FeedbackGlowStage.h"
 #include "scenes/kit/LookAtCamera.h"
 #include "scenes/kit/SyncCues.h"
+#include "scenes/kit/SceneText.h"
