@@ -1,5 +1,6 @@
 #include "DemoStartup.h"
 
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLoader.h"
@@ -22,7 +23,24 @@ std::optional<WindowSetup> runSetupDialog()
 void loadScript(const std::string& path)
 {
     ScriptLoader loader;
+    ResourceBlocks::registerWith(loader);
     loader.loadScript(path);
+    applyConfig(loader.config());
+}
+
+void applyConfig(const ScriptConfig& config)
+{
+    System& system = System::instance();
+    if (config.sound)
+        system.setSoundEnabled(*config.sound);
+    if (config.developerMode)
+        system.setDeveloperMode(*config.developerMode);
+    if (config.song)
+        system.setSong(*config.song);
+    if (config.endTime)
+        system.setEndTime(*config.endTime);
+    if (config.jumpTime)
+        system.setJumpTime(*config.jumpTime);
 }
 
 void reloadShaders()
@@ -37,7 +55,9 @@ void reloadShaders()
 
 void dumpScriptTo(const std::string& path)
 {
-    dumpScript(path);
+    std::vector<std::string> textures;
+    ResourceBlocks::dumpTextures(textures);
+    dumpScript(path, textures);
 }
 
 } // namespace democore

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "WindowSetup.h"
+#include "script/ScriptConfig.h"
 
 #include <optional>
 #include <string>
@@ -12,8 +13,12 @@ namespace democore {
 // Shows the setup dialog; no value when the user turned away.
 std::optional<WindowSetup> runSetupDialog();
 
-// Reads the script into the parameter store, the sync data and the other stores.
+// Reads the script into the parameter store, the sync data, the texture and mesh stores (the
+// resource blocks) and the configuration held by System.
 void loadScript(const std::string& path);
+
+// Puts the keys the config block set into System.
+void applyConfig(const ScriptConfig& config);
 
 // Releases every shader program and loads them all again.
 void reloadShaders();

@@ -2,7 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
-#include "script/ScriptLoader.h"
+#include "core/TextParse.h"
 
 #include <cctype>
 
@@ -43,7 +43,7 @@ int FontManager::parseNumberToken(const std::string& token)
     const auto equals = token.find('=');
     const std::string value = equals == std::string::npos ? token : token.substr(equals + 1);
     int number = 0;
-    if (ScriptLoader::parseInt(value, number))
+    if (TextParse::parseInt(value, number))
         return number;
     Log::write("FontManager::parseNumberToken() - cannot parse token ", token);
     return -1;

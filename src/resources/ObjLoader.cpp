@@ -3,7 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/math/Matrix3.h"
-#include "script/ScriptLoader.h"
+#include "core/TextParse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ public:
                 return;
             }
             TexCoord t;
-            if (!ScriptLoader::parseFloat(tokens[1], t.u) || !ScriptLoader::parseFloat(tokens[2], t.v)) {
+            if (!TextParse::parseFloat(tokens[1], t.u) || !TextParse::parseFloat(tokens[2], t.v)) {
                 skip(lineNumber, "not a number");
                 return;
             }
@@ -101,8 +101,8 @@ private:
         float y = 0.0f;
         float z = 0.0f;
         float w = 1.0f;
-        if (!ScriptLoader::parseFloat(tokens[1], x) || !ScriptLoader::parseFloat(tokens[2], y) ||
-            !ScriptLoader::parseFloat(tokens[3], z) || (tokens.size() == 5 && !ScriptLoader::parseFloat(tokens[4], w))) {
+        if (!TextParse::parseFloat(tokens[1], x) || !TextParse::parseFloat(tokens[2], y) ||
+            !TextParse::parseFloat(tokens[3], z) || (tokens.size() == 5 && !TextParse::parseFloat(tokens[4], w))) {
             skip(lineNumber, "not a number");
             return std::nullopt;
         }
@@ -117,7 +117,7 @@ private:
     static bool readIndex(const std::string& part, int& out)
     {
         out = 0;
-        return part.empty() || ScriptLoader::parseInt(part, out);
+        return part.empty() || TextParse::parseInt(part, out);
     }
 
     // Forms a, a/b, a//c and a/b/c; in the a/b form the rest stands for the normal index too.

@@ -1,8 +1,6 @@
 #include "script/ScriptDump.h"
 
 #include "core/FileUtils.h"
-#include "resources/TextureManager.h"
-#include "resources/TextureSettings.h"
 #include "script/ParamNamespace.h"
 #include "script/Params.h"
 
@@ -55,25 +53,13 @@ void dumpNamespace(const std::string& name, const ParamNamespace& space, std::ve
     lines.push_back("\n");
 }
 
-void dumpTextureSettings(const std::string& name, const TextureSettings& settings, std::vector<std::string>& lines)
-{
-    lines.push_back("texture " + name);
-    lines.push_back("{");
-    lines.push_back(line("\tmipmap = ", boolWord(settings.mipmap)));
-    lines.push_back(line("\twrap = ", settings.repeatWrap ? "repeat" : "clamp"));
-    lines.push_back(line("\tfilter = ", settings.linearFilter ? "linear" : "nearest"));
-    lines.push_back(line("\tretain = ", boolWord(settings.retain)));
-    lines.push_back(line("\tupload = ", boolWord(settings.upload)));
-    lines.push_back("}");
-}
 
-bool dumpScript(const std::string& path)
+bool dumpScript(const std::string& path, const std::vector<std::string>& moreBlocks)
 {
     std::vector<std::string> lines;
     for (const auto& [name, space] : Params::instance().namespaces())
         dumpNamespace(name, space, lines);
-    for (const auto& [name, settings] : TextureManager::instance().settings())
-        dumpTextureSettings(name, settings, lines);
+    lines.insert(lines.end(), moreBlocks.begin(), moreBlocks.end());
     writeLines(path, lines);
     return true;
 }

@@ -51,7 +51,7 @@ TEST_F(ScriptDumpTest, WritesScriptSyntaxInNameOrder)
     TextureManager::instance().addTextureSettings("sky.png", clampNearest);
     TextureManager::instance().addTextureSettings("a.png", TextureSettings{});
 
-    ASSERT_TRUE(dumpScript("dump_exact.txt"));
+    ASSERT_TRUE(dumpLikeTheDemo("dump_exact.txt"));
     EXPECT_EQ(readAll("dump_exact.txt"),
               "namespace alpha\n{\n\tint n = 1\n}\n\n\n"
               "namespace zeta\n{\n"
@@ -73,18 +73,18 @@ TEST_F(ScriptDumpTest, WritesScriptSyntaxInNameOrder)
 
 TEST_F(ScriptDumpTest, EmptyStoreGivesEmptyFileAndEmptyNamespaceItsFrame)
 {
-    ASSERT_TRUE(dumpScript("dump_empty.txt"));
+    ASSERT_TRUE(dumpLikeTheDemo("dump_empty.txt"));
     EXPECT_EQ(readAll("dump_empty.txt"), "");
 
     LogCapture quiet;
     Params::instance().getInt("lonely", "missing");
-    ASSERT_TRUE(dumpScript("dump_empty.txt"));
+    ASSERT_TRUE(dumpLikeTheDemo("dump_empty.txt"));
     EXPECT_EQ(readAll("dump_empty.txt"), "namespace lonely\n{\n}\n\n\n");
 }
 
 TEST_F(ScriptDumpTest, UnwritablePathStillReportsSuccess)
 {
-    EXPECT_TRUE(dumpScript("no/such/folder/dump.txt"));
+    EXPECT_TRUE(dumpLikeTheDemo("no/such/folder/dump.txt"));
 }
 
 TEST_F(ScriptDumpTest, ReadBackRestoresEverythingButBlendModes)
@@ -111,14 +111,14 @@ TEST_F(ScriptDumpTest, ReadBackRestoresEverythingButBlendModes)
     custom.repeatWrap = false;
     custom.mipmap = true;
     TextureManager::instance().addTextureSettings("custom.png", custom);
-    ASSERT_TRUE(dumpScript("dump_roundtrip.txt"));
+    ASSERT_TRUE(dumpLikeTheDemo("dump_roundtrip.txt"));
 
     // Forget everything, then read the dump as a script.
     const auto before = p.namespaces();
     const auto textures = TextureManager::instance().settings();
     resetScriptStores();
     LogCapture log;
-    ScriptLoader().loadScript("dump_roundtrip.txt");
+    loadLikeTheDemo("dump_roundtrip.txt");
 
     // The one blend-mode line is the only complaint: its "=" is missing and its type unknown.
     const auto messages = log.messages();

@@ -30,8 +30,7 @@ protected:
         const std::string path = "loader_case.txt";
         std::ofstream(path, std::ios::binary) << text;
         LogCapture log;
-        ScriptLoader loader;
-        EXPECT_TRUE(loader.loadScript(path));
+        EXPECT_TRUE(loadLikeTheDemo(path));
         auto lines = log.messages();
         EXPECT_GE(lines.size(), 2u);
         if (lines.size() < 2)
@@ -50,8 +49,7 @@ std::string err(int line, const std::string& message)
 TEST_F(ScriptLoaderTest, EveryBlockAndMessageOfTheFixture)
 {
     LogCapture log;
-    ScriptLoader loader;
-    ASSERT_TRUE(loader.loadScript(everythingPath));
+    ASSERT_TRUE(loadLikeTheDemo(everythingPath));
 
     const std::vector<std::string> expected = {
         "loading script " + everythingPath,
@@ -145,8 +143,7 @@ TEST_F(ScriptLoaderTest, FixtureFillsEveryStore)
 {
     {
         LogCapture quiet;
-        ScriptLoader loader;
-        loader.loadScript(everythingPath);
+        loadLikeTheDemo(everythingPath);
     }
     LogCapture log;  // nothing below may miss
 
@@ -277,10 +274,10 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 {
     {
         LogCapture quiet;
-        ScriptLoader().loadScript(everythingPath);
+        loadLikeTheDemo(everythingPath);
     }
     LogCapture log;
-    EXPECT_TRUE(ScriptLoader().loadScript("no/such/script.txt"));
+    EXPECT_TRUE(loadLikeTheDemo("no/such/script.txt"));
     EXPECT_EQ(log.messages(), (std::vector<std::string>{
                                   "loading script no/such/script.txt",
                                   "ScriptLoader::readFile() - cannot open file no/such/script.txt for reading!",
@@ -292,7 +289,7 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 
     // A directory is no script either.
     log.clear();
-    EXPECT_TRUE(ScriptLoader().loadScript(FIXTURE_DIR));
+    EXPECT_TRUE(loadLikeTheDemo(FIXTURE_DIR));
     EXPECT_EQ(log.messages().size(), 4u);
     EXPECT_EQ(Params::instance().getFloat("title", "speed"), 2.5f);
 }
@@ -301,7 +298,7 @@ TEST_F(ScriptLoaderTest, ReloadStartsParamsAndSyncDataAfresh)
 {
     {
         LogCapture quiet;
-        ScriptLoader().loadScript(everythingPath);
+        loadLikeTheDemo(everythingPath);
     }
     EXPECT_TRUE(loadText("event other\n{\n}\n").empty());
     LogCapture log;

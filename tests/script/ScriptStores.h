@@ -4,7 +4,11 @@
 
 #include "audio/Bpm.h"
 #include "audio/SyncManager.h"
+#include "DemoStartup.h"
 #include "System.h"
+#include "resources/ResourceBlocks.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptLoader.h"
 #include "resources/MeshManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
@@ -22,4 +26,22 @@ inline void resetScriptStores()
     system.setSong("");
     system.setEndTime(1000);
     system.setJumpTime(0);
+}
+
+// The load as the demo makes it: the resource blocks registered, the config put into System.
+inline bool loadLikeTheDemo(const std::string& path)
+{
+    democore::ScriptLoader loader;
+    democore::ResourceBlocks::registerWith(loader);
+    const bool ok = loader.loadScript(path);
+    democore::applyConfig(loader.config());
+    return ok;
+}
+
+// The dump as the demo writes it: the namespaces and then the texture settings.
+inline bool dumpLikeTheDemo(const std::string& path)
+{
+    std::vector<std::string> textures;
+    democore::ResourceBlocks::dumpTextures(textures);
+    return democore::dumpScript(path, textures);
 }

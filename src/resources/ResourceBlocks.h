@@ -1,0 +1,39 @@
+// ResourceBlocks: the script blocks that describe resources — texture settings, meshes,
+// materials and render targets — read through the script reader and registered with the texture
+// and mesh managers, and the texture settings written back out for the script dump. The wiring
+// registers these blocks with each script loader it makes.
+#pragma once
+
+#include "script/ScriptReader.h"
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class Image;
+class Material;
+class ScriptLoader;
+struct MeshSettings;
+struct TextureSettings;
+
+class ResourceBlocks {
+public:
+    // The "texture", "mesh", "material" and "rendertarget" blocks, each registered under its
+    // name with the texture or mesh manager, whatever the block managed to set, closed or not.
+    static void registerWith(ScriptLoader& loader);
+
+    // Block parsers: each returns true when it reached the block's closing line.
+    static bool parseTexture(ScriptReader& reader, TextureSettings& settings);
+    static bool parseMesh(ScriptReader& reader, MeshSettings& settings);
+    static bool parseMaterial(ScriptReader& reader, Material& material);
+    static bool parseRenderTarget(ScriptReader& reader, Image& image);
+
+    // Appends the block of one texture's settings.
+    static void dumpTextureSettings(const std::string& name, const TextureSettings& settings,
+                                    std::vector<std::string>& lines);
+    // Appends the blocks of every registered texture setting, in name order.
+    static void dumpTextures(std::vector<std::string>& lines);
+};
+
+} // namespace democore

@@ -1,0 +1,156 @@
+#include "script/ScriptReader.h"
+
+#include "core/FileUtils.h"
+#include "core/Log.h"
+#include "core/TextParse.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace democore {
+
+bool ScriptReader::readFile(const std::string& path)
+{
+    const std::string native = nativePath(path);
+    std::error_code error;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(native, error))
+        in.open(native, std::ios::in | std::ios::binary);
+    if (!in.is_open()) {
+        Log::write("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
+        return false;
+    }
+
+    lines_.clear();
+    nextIndex_ = 0;
+    lastLineNumber_ = 0;
+    bool inComment = false;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        // The file is text: a CR before the line feed belongs to the line ending.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        // Only a line's first two characters open or close a comment.
+        if (line.size() >= 2 && line.compare(0, 2, "/*") == 0) {
+            inComment = true;
+            continue;
+        }
+        if (line.size() >= 2 && line.compare(0, 2, "*/") == 0) {
+            inComment = false;
+            continue;
+        }
+        if (inComment)
+            continue;
+        if (line[0] == ';' || line[0] == '#')
+            continue;
+        line = toLower(line);
+        // Deleted, not replaced: a TAB between two words joins them.
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '\t'; }),
+                   line.end());
+        if (!line.empty())
+            lines_.push_back(ScriptLine{number, line});
+    }
+    lineCount_ = static_cast<int>(lines_.size());
+    return true;
+}
+
+bool ScriptReader::nextLine(Tokens& tokens)
+{
+    if (nextIndex_ >= lineCount_)
+        return false;
+    const ScriptLine& line = lines_[static_cast<std::size_t>(nextIndex_)];
+    tokens.clear();
+    TextParse::splitTokens(line.text, tokens);
+    lastLineNumber_ = line.lineNumber;
+    ++nextIndex_;
+    return true;
+}
+
+void ScriptReader::reportError(const std::string& message)
+{
+    Log::write("!! parse error on line(", lastLineNumber_, ") : ", message);
+}
+
+bool ScriptReader::openBlock(Tokens& tokens, const char* startMessage)
+{
+    tokens.clear();
+    if (!nextLine(tokens) || tokens.empty() || tokens[0] != "{") {
+        reportError(startMessage);
+        return false;
+    }
+    return true;
+}
+
+ScriptReader::BlockEnd ScriptReader::readBodyLines(const std::function<bool(const Tokens&)>& handleLine)
+{
+    Tokens tokens;
+    for (;;) {
+        tokens.clear();
+        if (!nextLine(tokens)) {
+            reportUnclosed();
+            return BlockEnd::EndOfFile;
+        }
+        if (tokens.empty())
+            reportError(BlankLineMessage);
+        else if (tokens[0] == "}")
+            return BlockEnd::Closed;
+        else if (!handleLine(tokens))
+            return BlockEnd::Abandoned;
+    }
+}
+
+ScriptReader::BlockEnd ScriptReader::readKeyLines(const std::function<void(const Tokens&)>& handleKey)
+{
+    return readBodyLines([&](const Tokens& line) {
+        if (line.size() < 2) {
+            reportError("\"" + line[0] + "\" must be followed by = and a value");
+            return true;
+        }
+        if (line[1] != "=") {
+            reportError("syntax error");
+            return false;
+        }
+        handleKey(line);
+        return true;
+    });
+}
+
+bool ScriptReader::readLinesUntilClose(const std::function<void(const Tokens&)>& handleLine)
+{
+    return readBodyLines([&](const Tokens& line) {
+        handleLine(line);
+        return true;
+    }) == BlockEnd::Closed;
+}
+
+bool ScriptReader::hasValues(const Tokens& tokens, std::size_t first, std::size_t count, const std::string& what)
+{
+    if (tokens.size() >= first + count)
+        return true;
+    reportError(what + " needs " + (count == 1 ? std::string("a value") : std::to_string(count) + " values"));
+    return false;
+}
+
+void ScriptReader::unknownSymbol(const std::string& key)
+{
+    reportError("unknown symbol \"" + key + "\"");
+}
+
+void ScriptReader::reportUnclosed()
+{
+    reportError("end of file before the closing }");
+}
+
+bool ScriptReader::parseFloats(const Tokens& tokens, std::size_t first, std::size_t count, float* out)
+{
+    bool ok = true;
+    for (std::size_t i = 0; i < count; ++i)
+        ok = TextParse::parseFloat(tokens[first + i], out[i]) && ok;
+    return ok;
+}
+
+} // namespace democore
