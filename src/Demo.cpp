@@ -1,13 +1,11 @@
 #include "Demo.h"
-#include "core/DataPaths.h"
 
 #include "DemoStartup.h"
-#include "core/Log.h"
 #include "System.h"
-#include "core/VirtualKeys.h"
+#include "core/DataPaths.h"
+#include "core/Log.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace democore {
 
@@ -128,38 +126,7 @@ void Demo::reloadScriptAndShaders()
 
 void Demo::updateDeveloperKeys()
 {
-    System& system = System::instance();
-    const bool f1 = system.keyDown(vk::F1);
-    const bool f2 = system.keyDown(vk::F2);
-    const bool j = system.keyDown(vk::J);
-    const bool s = system.keyDown(vk::S);
-
-    if (f1 || f2 || j) {
-        reloadScriptAndShaders();
-        if (f2 || j) {
-            deinitScenes();
-            initScenes();
-        }
-    }
-    if (s)
-        system.setSoundEnabled(!system.isSoundEnabled());
-
-    const bool enter = system.keyDown(vk::Enter);
-    if (enter && !markPending_) {
-        markPending_ = true;
-        markStart_ = system.getTime();
-    } else if (!enter && markPending_) {
-        std::ostringstream mark;
-        mark << markStart_ << ' ' << (system.getTime() - markStart_);
-        Log::unstamped(mark.str());
-        markPending_ = false;
-    }
-
-    if (system.keyPressed(vk::F4)) {
-        const char* path = DataPaths::ScriptDump;
-        dumpScriptTo(path);
-        Log::write("script dumped to ", path);
-    }
+    developerKeys_.duringUpdate(System::instance(), *this);
 }
 
 void Demo::update()

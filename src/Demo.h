@@ -3,6 +3,7 @@
 // scenes in layer order, and carries the developer reload and timing-mark keys.
 #pragma once
 
+#include "DeveloperKeys.h"
 #include "core/Scene.h"
 #include "TimelineEntry.h"
 #include "WindowSetup.h"
@@ -57,6 +58,8 @@ public:
     // Re-reads the script and reloads every shader program (F1, F2 and J in developer mode).
     void reloadScriptAndShaders();
 
+    DeveloperKeys& developerKeys() { return developerKeys_; }
+
 private:
     void updateDeveloperKeys();
 
@@ -68,8 +71,7 @@ private:
     bool startupFailed_ = false;
     std::string scriptPath_;
     bool running_ = false;
-    bool markPending_ = false;
-    int markStart_ = 0;
+    DeveloperKeys developerKeys_;
 };
 
 } // namespace democore

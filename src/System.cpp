@@ -44,7 +44,8 @@ void System::setSoundEnabled(bool on)
 {
     soundEnabled_ = on && dialogSound_;
     // Before the music is loaded there is no stream, and setting its volume does nothing.
-    setStreamVolume(music_.get(), 1.0f);
+    if (music_)
+        music_->setVolume(1.0f);
 }
 
 // --- window ---
@@ -119,11 +120,11 @@ bool System::loadSound(const std::string& path)
     music_ = std::make_unique<SoundStream>();
     music_->load(path);
     Sound::setEnabled(isSoundEnabled());
-    setStreamVolume(music_.get(), 1.0f);
+    music_->setVolume(1.0f);
     return true;
 }
 
-void System::setMusic(std::unique_ptr<SoundStream> music)
+void System::setMusic(std::unique_ptr<Track> music)
 {
     music_ = std::move(music);
 }
@@ -177,17 +178,7 @@ void System::handleKeys(Demo& demo)
 {
     if (!developerMode_)
         return;
-    const bool shift = keyDown(vk::Shift);
-    if (keyDown(vk::Left))
-        seek(shift ? -2 : -1000);
-    if (keyDown(vk::Right))
-        seek(shift ? 2 : 1000);
-    if (keyPressed(vk::J))
-        jumpToJumpTime();
-    if (keyPressed(vk::S))
-        toggleMute();
-    if (keyPressed(vk::Space))
-        demo.togglePause();
+    demo.developerKeys().beforeClock(*this, demo);
 }
 
 bool System::isRunning() const
@@ -212,7 +203,8 @@ void System::jumpToJumpTime()
 void System::toggleMute()
 {
     audible_ = !audible_;
-    setStreamVolume(music_.get(), audible_ ? 1.0f : 0.0f);
+    if (music_)
+        music_->setVolume(audible_ ? 1.0f : 0.0f);
 }
 
 void System::setPaused(bool paused)

@@ -17,7 +17,7 @@ namespace democore {
 class Demo;
 class GLWindow;
 class Sound;
-class SoundStream;
+class Track;
 
 class System {
 public:
@@ -57,9 +57,9 @@ public:
     void playMusic();
     void pauseSound();
     void releaseSound();
-    SoundStream* music() { return music_.get(); }
+    Track* music() { return music_.get(); }
     // Puts a track in place of the loaded one (tests use a fake).
-    void setMusic(std::unique_ptr<SoundStream> music);
+    void setMusic(std::unique_ptr<Track> music);
 
     // Per frame: clock with resynchronisation to the music, frame-rate count.
     void tick();
@@ -112,7 +112,7 @@ private:
     int endTime_ = 1000;
     int jumpTime_ = 0;
     std::unique_ptr<Sound> soundSystem_;
-    std::unique_ptr<SoundStream> music_;
+    std::unique_ptr<Track> music_;
     std::string song_;
     bool soundEnabled_ = true;
     bool dialogSound_ = true;

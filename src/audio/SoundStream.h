@@ -1,11 +1,10 @@
 // SoundStream: the music track. The file is read whole, decoded from memory into one static
 // buffer of the sound library and played on one source (the track's channel); position and
 // length are in milliseconds, the position being the sample the listener hears now.
-// The operations the demo clock and the developer keys use are virtual so tests can stand a
-// fake track in its place.
 #pragma once
 
 #include "audio/DecodedTrack.h"
+#include "core/Track.h"
 
 #include <cstdint>
 #include <string>
@@ -19,38 +18,37 @@ class SoundStream;
 // is stored in the stream and applied to its channel. A null stream is ignored.
 void setStreamVolume(SoundStream* stream, float volume);
 
-class SoundStream {
+class SoundStream : public Track {
 public:
     SoundStream() = default;
-    virtual ~SoundStream();
-    SoundStream(const SoundStream&) = delete;
-    SoundStream& operator=(const SoundStream&) = delete;
+    ~SoundStream() override;
 
     // Reads the file and creates the track. Logs "Cannot load sound stream <path>" when the
     // file cannot be read; false without a message when the library is not running or the
     // bytes do not decode.
-    virtual bool load(const std::string& path);
+    bool load(const std::string& path) override;
 
     // Starts the track from its beginning at the stored volume.
-    virtual void play();
-    void pause() { setPaused(true); }
-    virtual void setPaused(bool paused);
+    void play() override;
+    void setPaused(bool paused) override;
 
     // Moves the playing track; positions outside [0, length) are ignored.
-    virtual void setPosition(int ms);
+    void setPosition(int ms) override;
     // The heard position in ms: 0 before play(), the length once the track has run out.
-    virtual int getPosition() const;
-    virtual int getLength() const { return lengthMs_; }
+    int getPosition() const override;
+    int getLength() const override { return lengthMs_; }
     // Position + delta, clamped at 0; a target at or beyond the end leaves the track alone.
-    virtual void seekBy(int deltaMs);
+    void seekBy(int deltaMs) override;
 
     // Fill count values from the samples at the heard position; untouched without a channel.
-    virtual void getSpectrum(float* values, int count) const;
-    virtual void getWaveData(float* values, int count) const;
+    void getSpectrum(float* values, int count) const override;
+    void getWaveData(float* values, int count) const override;
 
     // Frees the library's buffer and source and the file bytes.
-    virtual void release();
+    void release() override;
 
+    // Through setStreamVolume, so the sound switch applies.
+    void setVolume(float volume) override { setStreamVolume(this, volume); }
     // The last volume applied through setStreamVolume (1 at creation).
     float volume() const { return volume_; }
     // True once play() has given the track a channel.

@@ -1,7 +1,6 @@
 // The per-frame clock, the developer keys and the Demo's reload and timing-mark keys, driven by a
 // fake clock, a fake track and key events fed to the window the way the event loop feeds them.
-#include "audio/Sound.h"
-#include "audio/SoundStream.h"
+#include "core/Track.h"
 #include "Demo.h"
 #include "System.h"
 #include "core/VirtualKeys.h"
@@ -19,7 +18,7 @@ using namespace democore;
 namespace {
 
 // A track whose heard position the test sets; it records what the system asks of it.
-class FakeMusic : public SoundStream {
+class FakeMusic : public Track {
 public:
     int position = 0;
     int length = 200000;
@@ -39,9 +38,11 @@ public:
     }
     void setPaused(bool p) override { paused = p; }
     void play() override { position = 0; }
-
-protected:
-    void applyVolume(float volume) override { lastVolume = volume; }
+    void setVolume(float volume) override { lastVolume = volume; }
+    bool load(const std::string&) override { return true; }
+    void getSpectrum(float*, int) const override {}
+    void getWaveData(float*, int) const override {}
+    void release() override {}
 };
 
 class Scripted : public Scene {
@@ -276,7 +277,8 @@ TEST_F(SystemFrames, SHeldRestoresFullVolumeEveryFrame)
     frame(); // ...and the held key keeps flipping the sound switch and re-applying full volume
     key(vk::S, false);
     EXPECT_FALSE(system.isAudible());
-    EXPECT_EQ(music->lastVolume, Sound::isEnabled() ? 1.0f : 0.0f);
+    // Full volume is asked for; the stream's sound switch decides what is heard.
+    EXPECT_EQ(music->lastVolume, 1.0f);
 }
 
 TEST_F(SystemFrames, EnterMarksPressToReleaseWithoutStamp)

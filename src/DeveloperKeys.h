@@ -1,0 +1,22 @@
+// DeveloperKeys: every key of developer mode in one place, in the order a frame reads them.
+// Before the clock advances: arrows move time (shift for fine steps), J jumps, S mutes, Space
+// pauses. While the Demo updates: F1, F2 and J reload (F2 and J also restart the scenes), S
+// flips the sound switch, Enter marks a stretch of time in the log, F4 dumps the script.
+#pragma once
+
+namespace democore {
+
+class Demo;
+class System;
+
+class DeveloperKeys {
+public:
+    void beforeClock(System& system, Demo& demo);
+    void duringUpdate(System& system, Demo& demo);
+
+private:
+    bool markPending_ = false;
+    int markStart_ = 0;
+};
+
+} // namespace democore
