@@ -4,7 +4,7 @@
 // keys, the projection helpers and the loading bar.
 #pragma once
 
-#include "DemoTimer.h"
+#include "audio/DemoTimer.h"
 #include "WindowSetup.h"
 #include "core/math/Color3.h"
 #include "window/GLView.h"

@@ -11,6 +11,16 @@ namespace democore {
 
 namespace {
 
+ALCdevice* asDevice(void* handle)
+{
+    return static_cast<ALCdevice*>(handle);
+}
+
+ALCcontext* asContext(void* handle)
+{
+    return static_cast<ALCcontext*>(handle);
+}
+
 // The wrapper's process-wide state: there is at most one Sound.
 const Sound* liveInstance = nullptr;
 bool soundEnabled = true;
@@ -57,27 +67,27 @@ bool Sound::init()
     // The context API this wrapper relies on (attributes, current context) is ALC 1.1.
     ALCint major = 0;
     ALCint minor = 0;
-    alcGetIntegerv(device_, ALC_MAJOR_VERSION, 1, &major);
-    alcGetIntegerv(device_, ALC_MINOR_VERSION, 1, &minor);
+    alcGetIntegerv(asDevice(device_), ALC_MAJOR_VERSION, 1, &major);
+    alcGetIntegerv(asDevice(device_), ALC_MINOR_VERSION, 1, &minor);
     if (major < 1 || (major == 1 && minor < 1)) {
-        alcCloseDevice(device_);
+        alcCloseDevice(asDevice(device_));
         device_ = nullptr;
         return false;
     }
 
-    const std::string name = deviceName(device_);
+    const std::string name = deviceName(asDevice(device_));
     std::vector<int> attributes = contextAttributes(name, false);
-    context_ = alcCreateContext(device_, attributes.data());
+    context_ = alcCreateContext(asDevice(device_), attributes.data());
     if (!context_) {
         attributes = contextAttributes(name, true);
-        context_ = alcCreateContext(device_, attributes.data());
+        context_ = alcCreateContext(asDevice(device_), attributes.data());
     }
-    if (!context_ || !alcMakeContextCurrent(context_)) {
+    if (!context_ || !alcMakeContextCurrent(asContext(context_))) {
         // Without a context nothing can play; report it instead of pretending to run.
         if (context_)
-            alcDestroyContext(context_);
+            alcDestroyContext(asContext(context_));
         context_ = nullptr;
-        alcCloseDevice(device_);
+        alcCloseDevice(asDevice(device_));
         device_ = nullptr;
         return false;
     }
@@ -88,14 +98,14 @@ bool Sound::init()
 void Sound::shutdown()
 {
     if (context_) {
-        if (alcGetCurrentContext() == context_)
+        if (alcGetCurrentContext() == asContext(context_))
             alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
+        alcDestroyContext(asContext(context_));
         context_ = nullptr;
         libraryRunning = false;
     }
     if (device_) {
-        alcCloseDevice(device_);
+        alcCloseDevice(asDevice(device_));
         device_ = nullptr;
     }
     if (liveInstance == this)

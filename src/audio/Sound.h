@@ -2,8 +2,6 @@
 // output device and a context), and the global sound switch every volume passes through.
 #pragma once
 
-#include <AL/alc.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +47,9 @@ public:
     explicit Sound(Key) {}
 
 private:
-    ALCdevice* device_ = nullptr;
-    ALCcontext* context_ = nullptr;
+    // The library's device and context; its types stay in Sound.cpp.
+    void* device_ = nullptr;
+    void* context_ = nullptr;
 };
 
 } // namespace democore

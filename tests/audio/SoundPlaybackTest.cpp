@@ -4,7 +4,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
-#include "DemoTimer.h"
+#include "audio/DemoTimer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // unbind, drawing into a target, the status lines, and the unusable-driver path.
 #include "resources/FBOManager.h"
 
-#include "System.h"
+#include "window/GLView.h"
 #include "resources/TextureManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

@@ -2,7 +2,7 @@
 // (Mesa llvmpipe under Xvfb). Tests skip when no display is available.
 #pragma once
 
-#include "System.h"
+#include "window/GLView.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -30,7 +30,7 @@ public:
         glewInit();
         while (glGetError() != GL_NO_ERROR) {
         }
-        democore::System::instance().view().init(width, height);
+        democore::GLView::instance().init(width, height);
         ok = true;
     }
     ~GLTestContext()

@@ -1,6 +1,6 @@
 // The real window and context under X (Xvfb in CI): the pixel format, the multisample fallback,
 // the GL state the view sets up, resizing, full screen, the close request and a provoked failure.
-#include "System.h"
+#include "window/GLView.h"
 #include "window/DisplayModes.h"
 #include "window/DrawingScale.h"
 #include "window/GLWindow.h"
@@ -15,7 +15,7 @@
 #include <vector>
 
 using democore::GLWindow;
-using democore::System;
+using democore::GLView;
 using democore::WindowEvent;
 
 namespace {
@@ -124,7 +124,7 @@ TEST_F(GLWindowTest, MultisampleFallsBackToTwoThenNone)
 TEST_F(GLWindowTest, ViewInitSetsTheStartingGLState)
 {
     ASSERT_TRUE(window.createWindow(320, 240, 32, false, false, 4, 60));
-    ASSERT_TRUE(System::instance().view().init(window.width(), window.height()));
+    ASSERT_TRUE(GLView::instance().init(window.width(), window.height()));
 
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_LEQUAL);
@@ -154,7 +154,7 @@ TEST_F(GLWindowTest, ViewInitSetsTheStartingGLState)
 TEST_F(GLWindowTest, ResizeEventsResizeTheViewMinimiseKeepsTheSize)
 {
     ASSERT_TRUE(window.createWindow(320, 240, 32, false, false, 0, 60));
-    System::instance().view().init(320, 240);
+    GLView::instance().init(320, 240);
 
     WindowEvent resize;
     resize.type = WindowEvent::Type::Resize;
@@ -163,8 +163,8 @@ TEST_F(GLWindowTest, ResizeEventsResizeTheViewMinimiseKeepsTheSize)
     EXPECT_TRUE(window.handleEvent(resize));
     EXPECT_EQ(window.width(), 200);
     EXPECT_EQ(window.height(), 100);
-    EXPECT_EQ(System::instance().view().width(), 200);
-    EXPECT_EQ(System::instance().view().height(), 100);
+    EXPECT_EQ(GLView::instance().width(), 200);
+    EXPECT_EQ(GLView::instance().height(), 100);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 200);

@@ -72,7 +72,7 @@ TEST_F(PrimitivesTest, DashedLineDrawsWholePeriods)
         int dashes;
     };
     for (const Case c : {Case{0.3f, 3}, Case{0.25f, 4}, Case{2.0f, 0}, Case{0.0f, 0}, Case{-1.0f, 0}}) {
-        System::instance().setOrtho(1.0f, 1.0f);
+        GLView::instance().setOrtho(1.0f, 1.0f);
         const auto prims = probe::capture([&] { drawDashedLine(Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0), c.period, 0.5f); });
         ASSERT_EQ(probe::countOf(prims, GL_LINE_TOKEN), c.dashes) << c.period;
         for (int i = 0; i < c.dashes; ++i) {
@@ -81,7 +81,7 @@ TEST_F(PrimitivesTest, DashedLineDrawsWholePeriods)
             EXPECT_NEAR(dash[1].x / windowWidth, c.period * (static_cast<float>(i) + 0.5f), 1e-4f);
         }
     }
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
 }
 
 TEST_F(PrimitivesTest, WireCubeHasTwelveEdgesOnTheCube)
@@ -190,7 +190,7 @@ TEST_F(PrimitivesTest, LatticeJoinsInnerPointsToTheirNextNeighbours)
 
 TEST_F(PrimitivesTest, TexturedRectCorners)
 {
-    System::instance().setOrtho(1.0f, 1.0f);
+    GLView::instance().setOrtho(1.0f, 1.0f);
     const auto prims = probe::capture([] { drawTexturedRect(Vector3(0.25f, 0.5f, 0), 0.5f, 0.25f); });
     struct Corner {
         float x, y, s, t;
@@ -202,7 +202,7 @@ TEST_F(PrimitivesTest, TexturedRectCorners)
         EXPECT_EQ(v->s, c.s);
         EXPECT_EQ(v->t, c.t);
     }
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
 }
 
 TEST_F(PrimitivesTest, GroundGridBuild)
@@ -316,7 +316,7 @@ TEST_F(PrimitivesTest, CubeMapCaptureRestoresTheView)
     cube.setFaceTextures({"face0", "", "", "", "", ""});
     cube.setCopyFaces(true);
 
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
     glTranslatef(1.0f, 2.0f, 3.0f);
     const auto modelview = probe::matrix(GL_MODELVIEW_MATRIX);
     const auto projection = probe::matrix(GL_PROJECTION_MATRIX);

@@ -75,7 +75,7 @@ protected:
         effect.beginCapture();
         textures.resetTextureUnits();
         glDisable(GL_DEPTH_TEST);
-        System::instance().setOrtho(static_cast<float>(targetSize), static_cast<float>(targetSize));
+        GLView::instance().setOrtho(static_cast<float>(targetSize), static_cast<float>(targetSize));
         glColor3f(1.0f, 1.0f, 1.0f);
         glBegin(GL_QUADS);
         glVertex2i(x, y);
@@ -83,7 +83,7 @@ protected:
         glVertex2i(x + 4, y + 4);
         glVertex2i(x, y + 4);
         glEnd();
-        System::instance().restorePerspective();
+        GLView::instance().restorePerspective();
         effect.endCapture();
     }
 

@@ -1,4 +1,4 @@
-#include "DemoTimer.h"
+#include "audio/DemoTimer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

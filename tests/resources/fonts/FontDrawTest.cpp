@@ -1,7 +1,7 @@
 // Text drawing in a real GL context: quad placement (read back through GL feedback mode),
 // alignment, missing glyphs, the state left behind, and the debug overlay.
 #include "render/DebugOverlay.h"
-#include "System.h"
+#include "window/GLView.h"
 #include "resources/FontManager.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureManager.h"
@@ -21,7 +21,7 @@
 using democore::DebugOverlay;
 using democore::Font;
 using democore::FontManager;
-using democore::System;
+using democore::GLView;
 using democore::TextureManager;
 
 namespace {
@@ -88,7 +88,7 @@ std::vector<float> perspectiveMatrix()
     glPushAttrib(GL_TRANSFORM_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    System::instance().restorePerspective();
+    GLView::instance().restorePerspective();
     glMatrixMode(GL_PROJECTION);
     std::vector<float> m(16);
     glGetFloatv(GL_PROJECTION_MATRIX, m.data());

@@ -58,7 +58,7 @@ protected:
         post.beginTarget(0, true);
         textures.resetTextureUnits();
         glDisable(GL_DEPTH_TEST);
-        System::instance().setOrtho(1.0f, 1.0f);
+        GLView::instance().setOrtho(1.0f, 1.0f);
         glColor3f(brightness, brightness, brightness);
         glBegin(GL_QUADS);
         glVertex2f(0.5f - half, 0.5f - half);
@@ -66,7 +66,7 @@ protected:
         glVertex2f(0.5f + half, 0.5f + half);
         glVertex2f(0.5f - half, 0.5f + half);
         glEnd();
-        System::instance().restorePerspective();
+        GLView::instance().restorePerspective();
     }
 
     // Red summed along the middle row over window columns [from, to).

@@ -2,7 +2,7 @@
 // of one colour, and the vertices a draw call produces (captured with GL feedback mode).
 #pragma once
 
-#include "System.h"
+#include "window/GLView.h"
 #include "resources/Image.h"
 #include "resources/TextureManager.h"
 
@@ -62,7 +62,7 @@ inline std::array<GLfloat, 16> perspective()
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    democore::System::instance().view().applyPerspective();
+    democore::GLView::instance().applyPerspective();
     const auto m = matrix(GL_PROJECTION_MATRIX);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -112,7 +112,7 @@ struct Pixels {
 
 inline Pixels window()
 {
-    const auto& view = democore::System::instance().view();
+    const auto& view = democore::GLView::instance();
     Pixels p{view.width(), view.height(), {}};
     p.rgba.resize(static_cast<std::size_t>(p.width * p.height * 4));
     glFinish();
@@ -194,7 +194,7 @@ inline std::vector<Primitive> capture(const std::function<void()>& draw)
 // The vertex at window position (x, y) (unit-square coordinates scaled by the view), if any.
 inline const Vertex* vertexNear(const std::vector<Primitive>& prims, float x, float y, float tolerance = 0.5f)
 {
-    const auto& view = democore::System::instance().view();
+    const auto& view = democore::GLView::instance();
     for (const auto& prim : prims)
         for (const auto& v : prim.vertices)
             if (std::abs(v.x - x * static_cast<float>(view.width())) <= tolerance &&

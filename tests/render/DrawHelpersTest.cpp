@@ -35,7 +35,7 @@ protected:
         for (const char* name : {"kohina1.png", "kohina2.png", "kohina3.png"})
             textures.addImage(name, probe::solidImage(32, 255, 255, 255));
         textures.uploadTextures();
-        System::instance().restorePerspective();
+        GLView::instance().restorePerspective();
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);

@@ -1,4 +1,4 @@
-#include "DemoTimer.h"
+#include "audio/DemoTimer.h"
 
 #include "core/Log.h"
 

@@ -1,0 +1,16 @@
+// window: the platform's window and GL context, and the setup dialog before it.
+//
+// The setup dialog (a toolkit-free model with a GTK 3 front end) and the display modes, the
+// SDL2 window with its GL context, key state and message boxes, the view of the GL context
+// (size, perspective, 2D projections, error check) and the line and point scale factors.
+// Depends on core. SDL, GTK and GL types stay inside this folder's sources.
+#pragma once
+
+#include "window/DisplayMode.h"
+#include "window/DisplayModes.h"
+#include "window/DrawingScale.h"
+#include "window/GLView.h"
+#include "window/GLWindow.h"
+#include "window/MessageBox.h"
+#include "window/SetupDialog.h"
+#include "window/WindowEvent.h"
