@@ -55,7 +55,7 @@ TimedText::Placement TimedText::place(const TimedTextLine& line, float t)
     return placement;
 }
 
-void TimedText::draw()
+void TimedText::draw(float alphaScale)
 {
     const float t = static_cast<float>(SyncManager::instance().now());
     Font* font = FontManager::instance().getFont(fontName_);
@@ -69,8 +69,9 @@ void TimedText::draw()
         if (!placement.visible)
             continue;
         line.progress = placement.progress;
-        glColor4f(line.color.r, line.color.g, line.color.b, placement.alpha);
-        if (font && placement.alpha > VisibleAlpha)
+        const float alpha = placement.alpha * alphaScale;
+        glColor4f(line.color.r, line.color.g, line.color.b, alpha);
+        if (font && alpha > VisibleAlpha)
             font->drawText(placement.x, placement.y, line.text, line.scale, TextFlags);
     }
     glDisable(GL_BLEND);

@@ -34,7 +34,9 @@ public:
     // Nothing; scenes call it once per update step.
     void update() {}
     // Draws the visible lines at the frame's time (SyncManager::now()) and stores their progress.
-    void draw();
+    void draw() { draw(1.0f); }
+    // The same with every line's alpha scaled (a faint copy for a feedback pass).
+    void draw(float alphaScale);
 
     // The line at time t (ms). Alpha is fadeIn.inverseLerp(t) * (1 - fadeOut.inverseLerp(t)).
     static Placement place(const TimedTextLine& line, float t);

@@ -47,19 +47,22 @@ protected:
     }
 
     // Lit pixels of the frame drawn at time t, and the mean x of them (window pixels).
-    std::pair<int, float> drawAt(TimedText& text, int t)
+    std::pair<int, float> drawAt(TimedText& text, int t, float alphaScale = 1.0f)
     {
         SyncManager::instance().clock().set(t);
         glViewport(0, 0, Width, Height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        text.draw();
+        text.draw(alphaScale);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         std::vector<unsigned char> pixels(Width * Height * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         int lit = 0;
         double sx = 0.0;
+        brightness = 0;
+        for (int i = 0; i < Width * Height; ++i)
+            brightness += pixels[static_cast<std::size_t>(i) * 3];
         for (int i = 0; i < Width * Height; ++i)
             if (pixels[static_cast<std::size_t>(i) * 3] > 100) {
                 ++lit;
@@ -69,6 +72,7 @@ protected:
     }
 
     GLTestContext ctx{Width, Height};
+    long brightness = 0; // sum of the red channel of the last frame
 };
 
 TEST_F(TimedTextDraw, DrawsOnlyInsideTheWindowAndKeepsProgressWhileHidden)
@@ -92,6 +96,21 @@ TEST_F(TimedTextDraw, DrawsOnlyInsideTheWindowAndKeepsProgressWhileHidden)
     EXPECT_EQ(again.first, shown.first);
     EXPECT_EQ(again.second, shown.second);
     EXPECT_TRUE(log.messages().empty());
+}
+
+// A feedback pass draws a faint copy: the same glyphs at a scaled alpha, progress kept as usual.
+TEST_F(TimedTextDraw, AScaledAlphaDrawsAFainterCopy)
+{
+    TimedText text;
+    text.setFont("debugfont");
+    text.addLine("Kesä", 20.0f, 20.0f, 1.6f, Color3(1, 1, 1), Range(1000, 2000), Range(3000, 4000), false);
+    drawAt(text, 2500);
+    const long full = brightness;
+    drawAt(text, 2500, 0.25f);
+    EXPECT_GT(brightness, 0);
+    EXPECT_NEAR(static_cast<double>(brightness) / static_cast<double>(full), 0.25, 0.03);
+    EXPECT_EQ(drawAt(text, 3500, 0.0f).first, 0);
+    EXPECT_FLOAT_EQ(text.lines()[0].progress, 2500.0f / 3000.0f);
 }
 
 TEST_F(TimedTextDraw, AMissingFontIsLoggedAndDrawsNothing)
