@@ -1,16 +1,67 @@
-// Summer: the "summer" scene of the timeline.
+// Summer: the second scene. A sun of line streams on a ring pulses and changes colour over a
+// faint ground grid, additive rain falls through it, eight poem lines fade in and out, and a
+// wobbling camera makes two scripted moves. Everything is drawn once to the screen and once into
+// the feedback target, whose flowing, caustics-fed result is glowed over the frame; a black fade
+// closes the scene and the debug overlay counts down to the next scene.
 #pragma once
 
-#include "core/Scene.h"
+#include "scenes/SceneKit.h"
+#include "scenes/TimedText.h"
+#include "scenes/WindParticleSystem.h"
+#include "scenes/summer/SunNode.h"
+#include "scenes/summer/SunRing.h"
+
+#include <string>
+#include <vector>
 
 namespace democore {
 
 class Summer : public Scene {
 public:
+    // The rain's particle limit.
+    static constexpr int RainParticles = 5000;
+    static constexpr int PoemLineCount = 8;
+    // Where the scene ends (the cut to Zived); the countdown runs towards it.
+    static constexpr int EndTime = 75000;
+
+    // Builds the sun, the feedback effect, the rain and the poem lines. Run again (developer
+    // reload) it releases the previous ones first, so nothing piles up.
     void init() override;
     void deinit() override;
     void update() override;
     void draw() override;
+
+    // sin(x·π/2)⁴: the shape of both camera moves over their event ramp x.
+    static float cameraMoveCurve(float x);
+    // (EndTime − t) / 1000 + 1 in integers: 61 at 15000 ms, 1 in the last second.
+    static int countdownSeconds(int t);
+    // "content will start in N seconds, sorry".
+    static std::string countdownLine(int t);
+    // The poem's place on screen: top of the first line of the stanza (0 or 1) for a window of
+    // the given height: 30 and 400, but on a window too short for the second stanza it rises
+    // just enough that its last line, descenders and drift included, stays on screen.
+    static float stanzaTop(int stanza, float lineSpacing, float lineHeight, int windowHeight);
+
+    const std::vector<SunNode>& sunNodes() const { return sunNodes_; }
+    const WindParticleSystem& wind() const { return wind_; }
+    const TimedText& text() const { return text_; }
+    const LookAtCamera& camera() const { return camera_; }
+    FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
+
+private:
+    void generateSun();
+    void addPoem();
+    void drawScene(bool feedbackPass);
+    void drawSun(bool feedbackPass);
+    void drawGround();
+
+    LookAtCamera camera_;
+    std::vector<SunNode> sunNodes_;
+    demomath::Vector3 cameraTargetOffset_;
+    demomath::Vector3 cameraPositionOffset_;
+    FeedbackGlowStage feedback_;
+    TimedText text_;
+    WindParticleSystem wind_;
 };
 
 } // namespace democore

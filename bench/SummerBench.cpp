@@ -1,0 +1,207 @@
+// What Summer costs a frame: one step of the rain at its full 5000 particles, one whole update
+// step of the scene, and one frame's draw. The scene and its draw need a GL context (the
+// caustics cross-fade renders in every update step); without a display those two are skipped.
+// The draw is measured twice: with rasterisation cut to one pixel by a scissor rectangle, which
+// leaves the CPU work of issuing the frame's draw calls (the software driver's vertex work
+// included), and as a whole rendered frame for reference. Goal: the update steps of a 60 Hz
+// frame (100 / 60 of them) plus its draw calls under 1 ms.
+#include "audio/SyncManager.h"
+#include "core/DataPaths.h"
+#include "core/Log.h"
+#include "core/math/MathUtils.h"
+#include "resources/FontManager.h"
+#include "resources/ShaderManager.h"
+#include "resources/TextureManager.h"
+#include "scenes/Summer.h"
+#include "scenes/WindParticleSystem.h"
+#include "script/ScriptLoader.h"
+#include "window/GLView.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void fillRain(democore::WindParticleSystem& wind)
+{
+    wind.reset(democore::Summer::RainParticles, demomath::Vector3(-20.0f, -2.0f, -20.0f),
+               demomath::Vector3(20.0f, 20.0f, 20.0f));
+    wind.setDirection(demomath::Vector3(1.0f, -1.0f, 0.0f));
+    wind.setSpeedRange(demomath::Range(0.01f, 0.03f));
+    wind.setAlphaRange(demomath::Range(0.2f, 0.6f));
+    wind.setEnergyRange(demomath::Range(1.5f, 3.5f));
+    wind.setFixedColor(true, demomath::Color3(1.0f, 0.6f, 0.4f));
+    for (int i = 0; i < democore::Summer::RainParticles; ++i)
+        wind.step();
+}
+
+void BM_WindParticleStep(benchmark::State& state)
+{
+    democore::WindParticleSystem wind;
+    fillRain(wind);
+    for (auto _ : state) {
+        wind.step();
+        benchmark::DoNotOptimize(wind.particles().data());
+    }
+    state.counters["particles"] = static_cast<double>(wind.particles().size());
+}
+BENCHMARK(BM_WindParticleStep)->Unit(benchmark::kMicrosecond);
+
+// A hidden 1280 x 720 window with the real data set loaded, and Summer initialised and run for
+// a while into its sun phase with the rain at full strength. Made once for the GL benchmarks.
+class SummerStage {
+public:
+    static SummerStage* get()
+    {
+        static std::unique_ptr<SummerStage> stage = std::make_unique<SummerStage>();
+        return stage->ok_ ? stage.get() : nullptr;
+    }
+
+    SummerStage()
+    {
+        democore::Log::redirect(&sink_);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        window_ = SDL_CreateWindow("summer bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_)
+            return;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_)
+            return;
+        SDL_GL_MakeCurrent(window_, context_);
+        glewExperimental = GL_TRUE;
+        glewInit();
+        democore::GLView::instance().init(1280, 720);
+
+        // The engine reads data/ relative to the working folder.
+        folder_ = fs::temp_directory_path() / ("sorrelvane_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(SOURCE_ROOT) / "data", "data", ec);
+
+        using namespace democore;
+        ScriptLoader().loadScript(DataPaths::Script);
+        TextureManager& textures = TextureManager::instance();
+        textures.startUp();
+        textures.loadImages();
+        FontManager::instance().addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");
+        textures.uploadTextures();
+        ShaderManager::instance().loadShaders();
+
+        summer_.init();
+        // Into the sun phase, with the rain grown to its limit.
+        for (int step = 0; step < Summer::RainParticles + 10; ++step)
+            advance();
+        ok_ = true;
+    }
+    ~SummerStage()
+    {
+        democore::Log::redirect(nullptr);
+        std::error_code ec;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ec);
+    }
+    SummerStage(const SummerStage&) = delete;
+    SummerStage& operator=(const SummerStage&) = delete;
+
+    // One 10 ms step of the demo clock, looping over the sun phase (36 s to 50 s).
+    void advance()
+    {
+        time_ = time_ >= 50000 ? 36000 : time_ + 10;
+        democore::SyncManager::instance().clock().set(time_);
+        summer_.setPosition(static_cast<float>(time_ - 15000) / 60000.0f);
+        summer_.update();
+        sink_.str("");
+    }
+
+    democore::Summer& summer() { return summer_; }
+
+private:
+    std::ostringstream sink_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    fs::path folder_;
+    democore::Summer summer_;
+    int time_ = 36000;
+    bool ok_ = false;
+};
+
+void BM_SummerUpdateStep(benchmark::State& state)
+{
+    SummerStage* stage = SummerStage::get();
+    if (!stage) {
+        state.SkipWithError("no OpenGL context (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state)
+        stage->advance();
+    glFinish();
+    state.counters["particles"] = static_cast<double>(stage->summer().wind().particles().size());
+}
+BENCHMARK(BM_SummerUpdateStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SummerDrawCalls(benchmark::State& state)
+{
+    SummerStage* stage = SummerStage::get();
+    if (!stage) {
+        state.SkipWithError("no OpenGL context (run under xvfb-run)");
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (auto _ : state) {
+        stage->summer().draw();
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+BENCHMARK(BM_SummerDrawCalls)->Unit(benchmark::kMicrosecond);
+
+// The rain's share of a frame: one pass of its 5000 points, scissored to one pixel.
+void BM_WindDraw(benchmark::State& state)
+{
+    SummerStage* stage = SummerStage::get();
+    if (!stage) {
+        state.SkipWithError("no OpenGL context (run under xvfb-run)");
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (auto _ : state) {
+        stage->summer().wind().draw();
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+BENCHMARK(BM_WindDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SummerRenderedFrame(benchmark::State& state)
+{
+    SummerStage* stage = SummerStage::get();
+    if (!stage) {
+        state.SkipWithError("no OpenGL context (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        stage->summer().draw();
+        glFinish();
+    }
+}
+BENCHMARK(BM_SummerRenderedFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
