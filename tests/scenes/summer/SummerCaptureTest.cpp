@@ -2,7 +2,7 @@
 // statistics at a few moments: the first poem lines at the top left with no sun yet, copper
 // rain specks in the open sky, the sun ring around the middle of the frame with a dark inside
 // and the fifth line to its left, and black at the cut to the next scene.
-#include "capture/CaptureRun.h"
+#include "tools/capture/CaptureRun.h"
 
 #include <png.h>
 
