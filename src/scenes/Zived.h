@@ -4,10 +4,14 @@
 #pragma once
 
 #include "scenes/SceneKit.h"
+#include "scenes/TimedText.h"
+#include "scenes/WindParticleSystem.h"
 #include "scenes/zived/Meadow.h"
 #include "scenes/zived/MeadowPhase.h"
 
 namespace democore {
+
+class Params;
 
 class Zived : public Scene {
 public:
@@ -20,6 +24,8 @@ public:
 
     const Meadow& meadow() const { return meadow_; }
     const LookAtCamera& camera() const { return camera_; }
+    const WindParticleSystem& wind() const { return wind_; }
+    const TimedText& text() const { return text_; }
     float flowerFade() const { return flowerFade_; }
     // Null before init.
     const FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
@@ -33,10 +39,14 @@ public:
 private:
     void applyCamera() const { camera_.apply(); }
     void drawScene(const MeadowPhase& phase, bool feedbackPass);
+    void setUpWind(Params& params);
+    void addPoem();
 
     Meadow meadow_;
     LookAtCamera camera_;
     FeedbackGlowStage feedback_;
+    WindParticleSystem wind_;
+    TimedText text_;
     // The flowers' fade-in at the last step; full before the first step.
     float flowerFade_ = 1.0f;
 };
