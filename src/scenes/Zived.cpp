@@ -137,15 +137,8 @@ void Zived::draw()
         return;
 
     const MeadowPhase phase = currentPhase();
-    // The meadow does not move between the two passes: build its vertices once.
-    if (phase.flowers) {
-        meadow_.buildFlowers(flowerFade_);
-        const demomath::Color3 ground =
-            params.getColor3("groundcolor1").lerp(params.getColor3("groundcolor2"), SyncCues::value("kukkagroundcolorfade"));
-        meadow_.buildGround(ground, params.getFloat("groundalpha"));
-    } else {
-        meadow_.buildGrass();
-    }
+    // The meadow does not move between the two passes: its vertices are built once.
+    buildFrame(phase);
 
     applyCamera();
     drawNoiseOverlay(0.02f, 0.1f);
@@ -163,6 +156,19 @@ void Zived::draw()
     BlackFade::draw(fadeAmount());
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Zived::buildFrame(const MeadowPhase& phase)
+{
+    Params& params = Params::instance();
+    if (phase.flowers) {
+        meadow_.buildFlowers(flowerFade_);
+        const demomath::Color3 ground = params.getColor3("groundcolor1")
+                                            .lerp(params.getColor3("groundcolor2"), SyncCues::value("kukkagroundcolorfade"));
+        meadow_.buildGround(ground, params.getFloat("groundalpha"));
+    } else {
+        meadow_.buildGrass();
+    }
 }
 
 void Zived::drawScene(const MeadowPhase& phase, bool feedbackPass)

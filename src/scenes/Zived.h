@@ -30,6 +30,9 @@ public:
     // Null before init.
     const FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
 
+    // Fills the vertex batches both drawing passes of the frame send (no GL).
+    void buildFrame(const MeadowPhase& phase);
+
     // The black laid over the frame: not yet faded in, fading out, or dipping at a cut (1 and
     // more is black).
     static float fadeAmount();
