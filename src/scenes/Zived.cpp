@@ -161,6 +161,7 @@ void Zived::draw()
 void Zived::buildFrame(const MeadowPhase& phase)
 {
     Params& params = Params::instance();
+    params.useNamespace(Namespace);
     if (phase.flowers) {
         meadow_.buildFlowers(flowerFade_);
         const demomath::Color3 ground = params.getColor3("groundcolor1")
