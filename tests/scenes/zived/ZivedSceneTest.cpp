@@ -1,6 +1,7 @@
 // The meadow scene on a real GL context with the demo's own script, images, shaders and font:
 // it names nothing the data set lacks, it can be initialised again and again without growing,
-// its caustics stay on once switched on, and a script without its cues leaves it dark, not dead.
+// each part sets its own feedback and wind, the caustics stay on once switched on, and a script
+// without its cues leaves the scene dark, not dead.
 #include "scenes/Zived.h"
 
 #include "audio/SyncManager.h"
@@ -144,19 +145,30 @@ TEST_F(ZivedScene, InitialisingAgainReplacesEverythingWithoutGrowing)
     EXPECT_LE(scene.wind().particles().size(), 3u) << "the wind starts again from nothing";
 }
 
-TEST_F(ZivedScene, CausticsStayOnOnceSwitchedOn)
+TEST_F(ZivedScene, EachPartSetsItsFeedbackAndWindAndTheCausticsStayOn)
 {
+    Params& params = Params::instance();
     Zived scene;
     scene.init();
-    frameAt(scene, 100000);
-    ASSERT_NE(scene.feedbackEffect(), nullptr);
-    EXPECT_FALSE(scene.feedbackEffect()->causticsMode());
-    frameAt(scene, 107000);
-    EXPECT_TRUE(scene.feedbackEffect()->causticsMode());
-    // Grass again, the end, and a seek back before the cut: they stay on.
-    for (int t : {121000, 133900, 95000}) {
-        frameAt(scene, t);
-        EXPECT_TRUE(scene.feedbackEffect()->causticsMode()) << "at " << t;
+    struct Part {
+        int time;
+        const char* set;
+        bool grass;
+        bool caustics;
+    };
+    // Grass, flowers with caustics, grass again, the end, and a seek back before the caustics.
+    for (const Part& part : {Part{100000, "2", true, false}, Part{107000, "3", false, true},
+                             Part{121000, "4", true, true}, Part{133900, "4", true, true},
+                             Part{80000, "1", false, true}}) {
+        SCOPED_TRACE(part.time);
+        frameAt(scene, part.time);
+        const FeedbackEffect* effect = scene.feedbackEffect();
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->causticsMode(), part.caustics);
+        EXPECT_EQ(effect->feedPower, params.getFloat("zived", std::string("feedpower") + part.set));
+        EXPECT_EQ(effect->vorticity, params.getFloat("zived", std::string("vorticity") + part.set));
+        EXPECT_EQ(scene.wind().usesFixedColor(), part.grass);
+        EXPECT_EQ(scene.wind().pointSize(), part.grass ? 2.5f : 1.0f);
     }
 }
 
