@@ -16,7 +16,11 @@ int cutCount(const char* name, int value, int limit)
         Log::write("zived: ", name, " ", value, " is more than ", limit, ", using ", limit);
         return limit;
     }
-    return std::max(value, 0);
+    if (value < 0) {
+        Log::write("zived: ", name, " ", value, " is less than 0, using 0");
+        return 0;
+    }
+    return value;
 }
 
 void warnRange(const char* name, const demomath::Range& range, float limit)

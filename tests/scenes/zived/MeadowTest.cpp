@@ -293,8 +293,9 @@ TEST_F(MeadowSettingsRead, CountsAreCutToTheirLimitsWithOneLineEach)
     for (const std::string& line : log.messages())
         if (line.rfind("zived: ", 0) == 0)
             ++cutLines;
-    EXPECT_EQ(cutLines, 2) << log.text();
+    EXPECT_EQ(cutLines, 3) << log.text();
     EXPECT_TRUE(log.contains("zived: flowercount 100000 is more than 400, using 400")) << log.text();
+    EXPECT_TRUE(log.contains("zived: timothycount -4 is less than 0, using 0")) << log.text();
 }
 
 TEST_F(MeadowSettingsRead, MissingValuesAreLoggedAndGrowAnEmptyMeadow)
