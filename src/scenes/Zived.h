@@ -1,16 +1,57 @@
-// Zived: the "zived" scene of the timeline.
+// Zived: the meadow scene. Flowers and timothy grass grown from a seed sway in thin glowing
+// lines; cuts from the script switch between flower and grass parts, each with its own camera
+// path and feedback set, and dip the frame to black. Bells flash the petals.
 #pragma once
 
-#include "core/Scene.h"
+#include "scenes/SceneKit.h"
+#include "scenes/TimedText.h"
+#include "scenes/WindParticleSystem.h"
+#include "scenes/zived/Meadow.h"
+#include "scenes/zived/MeadowPhase.h"
 
 namespace democore {
 
+class Params;
+
 class Zived : public Scene {
 public:
+    // Runs again on a reload: the meadow, the feedback effect, the wind and the text lines of the
+    // previous run are replaced, not added to.
     void init() override;
     void deinit() override;
     void update() override;
     void draw() override;
+
+    const Meadow& meadow() const { return meadow_; }
+    const LookAtCamera& camera() const { return camera_; }
+    const WindParticleSystem& wind() const { return wind_; }
+    const TimedText& text() const { return text_; }
+    float flowerFade() const { return flowerFade_; }
+    // Null before init.
+    const FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
+
+    // Fills the vertex batches both drawing passes of the frame send (no GL).
+    void buildFrame(const MeadowPhase& phase);
+
+    // The black laid over the frame: not yet faded in, fading out, or dipping at a cut (1 and
+    // more is black).
+    static float fadeAmount();
+    // The phase at the frame's time.
+    static MeadowPhase currentPhase();
+
+private:
+    void applyCamera() const { camera_.apply(); }
+    void drawScene(const MeadowPhase& phase, bool feedbackPass);
+    void setUpWind(Params& params);
+    void addPoem();
+
+    Meadow meadow_;
+    LookAtCamera camera_;
+    FeedbackGlowStage feedback_;
+    WindParticleSystem wind_;
+    TimedText text_;
+    // The flowers' fade-in at the last step; full before the first step.
+    float flowerFade_ = 1.0f;
 };
 
 } // namespace democore
