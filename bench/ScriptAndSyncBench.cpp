@@ -4,7 +4,7 @@
 #include "audio/SyncManager.h"
 #include "audio/TriggerSystem.h"
 #include "core/Log.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,8 @@ void BM_LoadDemoScript(benchmark::State& state)
     std::ostringstream sink; // keep log.txt out of the measurement
     democore::Log::redirect(&sink);
     for (auto _ : state) {
-        democore::ScriptLoader loader;
-        benchmark::DoNotOptimize(loader.loadScript(scriptPath));
+        // As the demo loads it: resource blocks (the render-target images) and config included.
+        democore::loadScript(scriptPath);
         sink.str("");
     }
     democore::Log::redirect(nullptr);

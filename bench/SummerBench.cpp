@@ -14,7 +14,7 @@
 #include "resources/TextureManager.h"
 #include "scenes/Summer.h"
 #include "scenes/WindParticleSystem.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 #include "window/GLView.h"
 
 #include <GL/glew.h>
@@ -95,7 +95,7 @@ public:
         fs::create_directory_symlink(fs::path(SOURCE_ROOT) / "data", "data", ec);
 
         using namespace democore;
-        ScriptLoader().loadScript(DataPaths::Script);
+        loadScript(DataPaths::Script);
         TextureManager& textures = TextureManager::instance();
         textures.startUp();
         textures.loadImages();

@@ -11,7 +11,7 @@
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -47,7 +47,7 @@ protected:
         textures.clear();
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
-        ScriptLoader().loadScript(DataPaths::Script);
+        loadScript(DataPaths::Script);
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");

@@ -2,7 +2,7 @@
 // and how the wind looks.
 #include "scenes/zived/MeadowPhase.h"
 
-#include "render/VectorMatchers.h"
+#include "core/math/VectorMatchers.h"
 
 #include <gtest/gtest.h>
 

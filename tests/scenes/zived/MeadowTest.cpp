@@ -4,7 +4,7 @@
 
 #include "core/math/MathUtils.h"
 #include "core/math/Matrix3.h"
-#include "render/VectorMatchers.h"
+#include "core/math/VectorMatchers.h"
 #include "script/Params.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 // Zived frames made by the capture program on the demo data under Xvfb, told apart by their
 // pixel statistics: white-hot flower heads over the ground in a flower part, many thin lit
 // stalks and no heads in a grass part, and plain black on a cut.
-#include "capture/CaptureRun.h"
+#include "tools/capture/CaptureRun.h"
 
 #include <png.h>
 

@@ -9,7 +9,7 @@
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -43,7 +43,7 @@ protected:
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
         Params::instance().reset();
-        ScriptLoader().loadScript("data/script.txt");
+        loadScript("data/script.txt");
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
