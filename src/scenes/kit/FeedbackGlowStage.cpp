@@ -1,7 +1,10 @@
 #include "scenes/kit/FeedbackGlowStage.h"
 
+#include "core/Log.h"
 #include "render/PostProcess.h"
 #include "script/Params.h"
+
+#include <algorithm>
 
 namespace democore {
 
@@ -45,7 +48,13 @@ void FeedbackGlowStage::finish(Params& params, float time)
     PostProcess& post = PostProcess::instance();
     post.beginTarget(0, true);
     feedback_->drawResult();
-    post.glow(0, params.getInt("glowsteps"), params.getFloat("glowx"), params.getFloat("glowy"),
+    const int wanted = params.getInt("glowsteps");
+    const int steps = std::clamp(wanted, 0, MaxGlowSteps);
+    if (steps != wanted && wanted != reportedGlowSteps_) {
+        Log::write("glowsteps ", wanted, " is out of range, using ", steps, "!");
+        reportedGlowSteps_ = wanted;
+    }
+    post.glow(0, steps, params.getFloat("glowx"), params.getFloat("glowy"),
               params.getFloat("glowbluralpha"), params.getFloat("glowexp"), true);
 }
 
