@@ -9,7 +9,7 @@
 #include "scenes/zived/MeadowSettings.h"
 #include "scenes/zived/VertexBatch.h"
 #include "script/Params.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ MeadowSettings demoSettings()
     static std::ostringstream sink;
     static const MeadowSettings settings = [] {
         democore::Log::redirect(&sink);
-        democore::ScriptLoader().loadScript(std::string(SOURCE_ROOT) + "/data/script.txt");
+        democore::loadScript(std::string(SOURCE_ROOT) + "/data/script.txt");
         democore::Params::instance().useNamespace("zived");
         return MeadowSettings::read(democore::Params::instance());
     }();

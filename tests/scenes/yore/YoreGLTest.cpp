@@ -7,7 +7,7 @@
 #include "resources/TextureManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"
-#include "script/ScriptLoader.h"
+#include "DemoStartup.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -53,8 +53,7 @@ protected:
         TextureManager& textures = TextureManager::instance();
         textures.clear();
         textures.startUp();
-        ScriptLoader loader;
-        loader.loadScript("data/script.txt");
+        loadScript("data/script.txt");
         textures.loadImages(graphics);
         textures.uploadTextures();
         ShaderManager::instance().releaseAll();
