@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ struct Stats {
     double warmX = 0.0;     // mean place of the warm pixels, 0..1 across the frame
     double warmY = 0.0;
 };
+
+std::ostream& operator<<(std::ostream& out, const Stats& s)
+{
+    return out << "(mean " << s.mean << ", light " << s.light << ", warm " << s.warm << " at " << s.warmX << ","
+               << s.warmY << ")";
+}
 
 Stats measure(const Frame& frame, const Box& box)
 {
@@ -132,10 +139,11 @@ TEST_F(SummerCapture, TheFirstLinesShowAtTheTopLeftBeforeTheSun)
     ASSERT_EQ(frame.width, Width);
     const Stats text = measure(frame, {50, 30, 900, 210});
     const Stats sky = measure(frame, {50, 230, 1230, 420});
-    EXPECT_GT(text.light, 0.05) << "no poem lines at the top left";
-    EXPECT_LT(sky.light, 0.01);
+    EXPECT_GT(text.light, 0.05) << "no poem lines at the top left " << text;
+    EXPECT_LT(sky.light, 0.01) << sky;
     // No sun yet: nothing warm and bright around the middle.
-    EXPECT_LT(measure(frame, {400, 150, 880, 500}).warm, 0.005);
+    const Stats middle = measure(frame, {400, 150, 880, 500});
+    EXPECT_LT(middle.warm, 0.005) << middle;
 }
 
 TEST_F(SummerCapture, RainFallsThroughTheOpenSky)
@@ -144,9 +152,9 @@ TEST_F(SummerCapture, RainFallsThroughTheOpenSky)
     ASSERT_EQ(frame.width, Width);
     // Right of the lines and above the ground: only rain and grain there.
     const Stats sky = measure(frame, {980, 10, 1270, 330});
-    EXPECT_GT(sky.warm, 0.0005) << "no rain specks";
-    EXPECT_LT(sky.warm, 0.2) << "the sky is a wash, not rain";
-    EXPECT_LT(sky.mean, 40.0);
+    EXPECT_GT(sky.warm, 0.0005) << "no rain specks " << sky;
+    EXPECT_LT(sky.warm, 0.2) << "the sky is a wash, not rain " << sky;
+    EXPECT_LT(sky.mean, 40.0) << sky;
 }
 
 TEST_F(SummerCapture, TheSunRingsTheMiddleWithTheFifthLineBesideIt)
@@ -154,14 +162,19 @@ TEST_F(SummerCapture, TheSunRingsTheMiddleWithTheFifthLineBesideIt)
     const Frame frame = shot("43", "45", "10");
     ASSERT_EQ(frame.width, Width);
     const Stats whole = measure(frame, {0, 0, Width, Height});
-    EXPECT_GT(whole.warm, 0.02) << "no sun";
-    EXPECT_NEAR(whole.warmX, 0.5, 0.12);
-    EXPECT_NEAR(whole.warmY, 0.45, 0.15);
+    EXPECT_GT(whole.warm, 0.02) << "no sun " << whole;
+    EXPECT_NEAR(whole.warmX, 0.5, 0.12) << whole;
+    EXPECT_NEAR(whole.warmY, 0.45, 0.15) << whole;
     // A ring: its middle is darker than its rim.
     const Stats inside = measure(frame, {560, 250, 680, 330});
     const Stats rim = measure(frame, {380, 120, 900, 200});
-    EXPECT_LT(inside.mean, rim.mean);
-    EXPECT_GT(measure(frame, {50, 330, 380, 420}).light, 0.03) << "no fifth line left of the sun";
+    EXPECT_LT(2.0 * inside.mean, rim.mean) << inside << rim;
+    // The fifth line, still fading in, left of the ring; far right at that height nothing is
+    // as light.
+    const Stats line = measure(frame, {50, 330, 380, 420});
+    const Stats right = measure(frame, {1000, 330, 1270, 420});
+    EXPECT_GT(line.light, 0.005) << "no fifth line left of the sun " << line;
+    EXPECT_GT(line.light, 3.0 * right.light) << line << right;
 }
 
 TEST_F(SummerCapture, TheSceneEndsInBlack)
@@ -169,8 +182,8 @@ TEST_F(SummerCapture, TheSceneEndsInBlack)
     const Frame frame = shot("73.5", "74.95", "10");
     ASSERT_EQ(frame.width, Width);
     const Stats whole = measure(frame, {0, 0, Width, Height});
-    EXPECT_LT(whole.mean, 3.0);
-    EXPECT_LT(whole.light, 0.001);
+    EXPECT_LT(whole.mean, 3.0) << whole;
+    EXPECT_LT(whole.light, 0.001) << whole;
 }
 
 } // namespace
