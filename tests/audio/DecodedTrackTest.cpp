@@ -65,6 +65,48 @@ TEST(DecodedTrack, TruncatedFileDecodesWhatIsThere)
     EXPECT_EQ(track.frames(), 4000);
 }
 
+// An unfinished Ogg stream reports the largest frame count there is; the decode must neither
+// reserve that (std::length_error, abort) nor fail: it keeps what decoded and says it was cut.
+TEST(DecodedTrack, CutOggStreamKeepsWhatDecodedAndSaysSo)
+{
+    const long long frames = 48000 * 4;
+    // Noise, so the stream is long enough to cut in the middle of its pages.
+    const audiotest::Signal noise = [](long long frame, int channel) {
+        const auto x = static_cast<unsigned>(frame * 2654435761u + static_cast<unsigned>(channel) * 40503u);
+        return static_cast<float>((x >> 8) & 0xffff) / 65535.0f - 0.5f;
+    };
+    const auto whole = audiotest::encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, frames, noise);
+    // Cut in half, the first half plays; cut to 6000 bytes, little more than the stream's headers
+    // is left, and there may be nothing to play (the demo then runs on its timer).
+    for (const size_t size : {whole.size() / 2, size_t{6000}}) {
+        SCOPED_TRACE(size);
+        const std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        DecodedTrack track;
+        const bool decoded = track.decode(cut);
+        EXPECT_TRUE(decoded || size == 6000);
+        EXPECT_EQ(track.truncated(), decoded);
+        EXPECT_EQ(track.empty(), !decoded);
+        EXPECT_LT(track.frames(), frames);
+    }
+    DecodedTrack complete;
+    ASSERT_TRUE(complete.decode(whole));
+    EXPECT_FALSE(complete.truncated());
+}
+
+TEST(DecodedTrack, SampleRatesOutsideTheLimitsAreRefused)
+{
+    for (const int rate : {DecodedTrack::MinSampleRate - 1, DecodedTrack::MaxSampleRate + 1}) {
+        SCOPED_TRACE(rate);
+        auto bytes = audiotest::encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800, audiotest::sine(100.0f, 0.5f, 8000));
+        // The RIFF header's rate field, at byte 24.
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(24 + i)] = static_cast<unsigned char>((rate >> (8 * i)) & 0xff);
+        DecodedTrack track;
+        EXPECT_FALSE(track.decode(bytes));
+        EXPECT_TRUE(track.empty());
+    }
+}
+
 TEST(DecodedTrack, OvershootingSamplesClampInsteadOfWrapping)
 {
     // Float files may hold values beyond full scale; they must not wrap to the other sign.
