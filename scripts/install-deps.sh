@@ -19,6 +19,11 @@ PACKAGES=(
   fonts-ebgaramond fonts-crosextra-caladea fonts-dancingscript
 )
 
+# --hardening adds what the sanitizer and fuzz builds need (scripts/sanitize.sh, scripts/fuzz.sh).
+if [ "${1:-}" = "--hardening" ]; then
+  PACKAGES+=(clang libclang-rt-dev llvm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
