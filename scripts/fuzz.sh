@@ -54,6 +54,8 @@ for kind in ogg flac wav; do
   sox -q -n -r 8000 -c 2 "$corpus/track/tone.$kind" synth 0.25 sine 440 2>/dev/null || true
 done
 
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/library-leaks.supp:print_suppressions=0"
+
 run() {
   local h="$1" bin="$build/tests/fuzz/${target[$1]}"
   local findings="$build/findings/$h" work="$build/work/$h"

@@ -8,6 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using democore::DecodedTrack;
 
@@ -91,6 +97,24 @@ TEST(DecodedTrack, CutOggStreamKeepsWhatDecodedAndSaysSo)
     DecodedTrack complete;
     ASSERT_TRUE(complete.decode(whole));
     EXPECT_FALSE(complete.truncated());
+}
+
+// Found by the track fuzzer: the soundtrack's first 6000 bytes with one digit of its stream
+// headers changed. libsndfile refuses it, leaving libvorbis's codec setup behind (their leak,
+// excused here alone).
+TEST(DecodedTrack, DamagedVorbisHeaderIsRefused)
+{
+    std::ifstream file(std::string(FIXTURE_DIR) + "/damaged_vorbis_header.ogg", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 6000u);
+    DecodedTrack track;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        const __lsan::ScopedDisabler libraryLeak;
+#endif
+        EXPECT_FALSE(track.decode(bytes));
+    }
+    EXPECT_TRUE(track.empty());
 }
 
 TEST(DecodedTrack, SampleRatesOutsideTheLimitsAreRefused)
