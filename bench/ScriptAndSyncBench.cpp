@@ -5,11 +5,15 @@
 #include "audio/TriggerSystem.h"
 #include "core/Log.h"
 #include "DemoStartup.h"
+#include "script/ScriptLoader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,30 @@ void BM_LoadDemoScript(benchmark::State& state)
     democore::Log::redirect(nullptr);
 }
 BENCHMARK(BM_LoadDemoScript)->Unit(benchmark::kMicrosecond);
+
+// A trigger block of state.range(0) lines written backwards in time, the order that costs a sort
+// the most: the load must stay near-linear (it was quadratic when every line re-sorted the list).
+void BM_LoadTriggerBlock(benchmark::State& state)
+{
+    const std::string path = "/tmp/sorrelvane_bench_triggers_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream script(path);
+        script << "trigger hits\n{\n";
+        for (auto i = state.range(0); i > 0; --i)
+            script << i * 10 << " 100\n";
+        script << "}\n";
+    }
+    std::ostringstream sink;
+    democore::Log::redirect(&sink);
+    for (auto _ : state) {
+        democore::ScriptLoader loader;
+        benchmark::DoNotOptimize(loader.loadScript(path));
+        sink.str("");
+    }
+    democore::Log::redirect(nullptr);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadTriggerBlock)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_TriggerQueries(benchmark::State& state)
 {

@@ -10,14 +10,19 @@ PACKAGES=(
   # platform: window, dialog, GL
   libsdl2-dev libgtk-3-dev libglew-dev libglu1-mesa-dev libgl-dev
   # resources and sound
-  libdevil-dev libopenal-dev libsndfile1-dev libkissfft-dev
-  libfreetype-dev libpng-dev libharfbuzz-dev
+  libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev
+  libfreetype-dev libharfbuzz-dev
   # headless runs and checks
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
   ffmpeg sox
   # fonts the asset generators bake from (OFL)
   fonts-ebgaramond fonts-crosextra-caladea fonts-dancingscript
 )
+
+# --hardening adds what the sanitizer and fuzz builds need (scripts/sanitize.sh, scripts/fuzz.sh).
+if [ "${1:-}" = "--hardening" ]; then
+  PACKAGES+=(clang libclang-rt-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

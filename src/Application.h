@@ -26,7 +26,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     bool isReady() const { return demo_->isReady(); }
-    // The process status when the demo never ran: non-zero only for a failed window or GL start.
+    // The process status when the demo never ran: non-zero for a dialog that could not be shown
+    // or a failed window or GL start, zero when the user turned away.
     int exitStatus() const { return demo_->startupFailed() ? 1 : 0; }
     Demo& demo() { return *demo_; }
 

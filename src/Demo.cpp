@@ -17,10 +17,15 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
     Log::line("initializing demo");
     loadScript(scriptPath_);
 
-    const auto chosen = startup.chooseSetup ? startup.chooseSetup() : std::optional<WindowSetup>(WindowSetup{});
-    if (!chosen)
+    const SetupChoice choice = startup.chooseSetup ? startup.chooseSetup() : SetupChoice(WindowSetup{});
+    if (!choice.shown()) {
+        Log::write("setup dialog could not be shown: ", choice.failure);
+        startupFailed_ = true;
         return;
-    setup_ = *chosen;
+    }
+    if (!choice.setup)
+        return;
+    setup_ = *choice.setup;
     if (startup.openWindow) {
         if (!system.openWindow(setup_)) {
             startupFailed_ = true;

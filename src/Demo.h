@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DeveloperKeys.h"
+#include "SetupChoice.h"
 #include "core/Scene.h"
 #include "TimelineEntry.h"
 #include "WindowSetup.h"
@@ -22,8 +23,8 @@ public:
     // How the constructor brings the program up. The defaults are the real program: the setup
     // dialog, a window and the music. Tests and the capture program replace the steps they need.
     struct Startup {
-        // Runs the setup dialog; no value means the user turned away.
-        std::function<std::optional<WindowSetup>()> chooseSetup;
+        // Runs the setup dialog: the choices, the user turning away, or why it could not be shown.
+        std::function<SetupChoice()> chooseSetup;
         bool openWindow = true;
         bool loadMusic = true;
     };
@@ -35,7 +36,8 @@ public:
     Demo& operator=(const Demo&) = delete;
 
     bool isReady() const { return ready_; }
-    // True when the window or GL start-up failed (a turned-away dialog is not a failure).
+    // True when the dialog could not be shown or the window or GL start-up failed (a turned-away
+    // dialog is not a failure).
     bool startupFailed() const { return startupFailed_; }
     const WindowSetup& setup() const { return setup_; }
 

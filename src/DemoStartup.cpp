@@ -11,13 +11,13 @@
 
 namespace democore {
 
-std::optional<WindowSetup> runSetupDialog()
+SetupChoice runSetupDialog()
 {
     SetupDialog dialog;
     if (!dialog.run(System::instance().isDeveloperMode()))
-        return std::nullopt;
-    return WindowSetup{dialog.modeWidth(),     dialog.modeHeight(),    dialog.modeFrequency(),
-                       dialog.isFullscreen(),  dialog.isAlwaysOnTop(), dialog.isSoundOn()};
+        return dialog.wasShown() ? SetupChoice() : SetupChoice::notShown(dialog.failure());
+    return SetupChoice(WindowSetup{dialog.modeWidth(), dialog.modeHeight(), dialog.modeFrequency(),
+                                   dialog.isFullscreen(), dialog.isAlwaysOnTop(), dialog.isSoundOn()});
 }
 
 void loadScript(const std::string& path)

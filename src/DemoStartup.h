@@ -2,7 +2,7 @@
 // script loader, the shader reload and the script dump.
 #pragma once
 
-#include "WindowSetup.h"
+#include "SetupChoice.h"
 #include "script/ScriptConfig.h"
 
 #include <optional>
@@ -10,8 +10,9 @@
 
 namespace democore {
 
-// Shows the setup dialog; no value when the user turned away.
-std::optional<WindowSetup> runSetupDialog();
+// Shows the setup dialog: the choices, no value when the user turned away, or the reason it could
+// not be shown.
+SetupChoice runSetupDialog();
 
 // Reads the script into the parameter store, the sync data, the texture and mesh stores (the
 // resource blocks) and the configuration held by System.

@@ -169,6 +169,23 @@ TEST_F(DemoTimeline, ReplacedSceneStaysValidForItsEntries)
     EXPECT_EQ(journal, (std::vector<std::string>{"title.draw"}));
 }
 
+// A dialog that cannot be shown is a failed start, with its reason, not a user turning away.
+TEST(DemoStartup, DialogNotShownFailsWithItsReason)
+{
+    System::instance().init();
+    LogCapture capture;
+    {
+        Demo demo("no-such-script.txt",
+                  Demo::Startup{[] { return SetupChoice::notShown("no display (DISPLAY is not set)"); }, false, false});
+        EXPECT_FALSE(demo.isReady());
+        EXPECT_TRUE(demo.startupFailed());
+    }
+    const auto messages = capture.messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "setup dialog could not be shown: no display (DISPLAY is not set)");
+    EXPECT_EQ(messages.back(), "demo quitting..");
+}
+
 TEST(DemoStartup, TurnedAwayIsNotReadyAndLogsQuitting)
 {
     System::instance().init();
@@ -176,6 +193,7 @@ TEST(DemoStartup, TurnedAwayIsNotReadyAndLogsQuitting)
     {
         Demo demo("no-such-script.txt", Demo::Startup{[] { return std::optional<WindowSetup>(); }, false, false});
         EXPECT_FALSE(demo.isReady());
+        EXPECT_FALSE(demo.startupFailed());
     }
     EXPECT_EQ(capture.messages().back(), "demo quitting..");
 }

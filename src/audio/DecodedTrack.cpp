@@ -82,24 +82,35 @@ bool DecodedTrack::decode(const std::vector<unsigned char>& bytes)
     if (!sf || info.channels <= 0 || info.samplerate <= 0)
         return false;
 
+    if (info.samplerate < MinSampleRate || info.samplerate > MaxSampleRate || info.channels > MaxFileChannels)
+        return false;
+
     const int inChannels = info.channels;
     const int outChannels = std::min(inChannels, 2);
-    if (info.frames > 0)
+    // An unfinished Ogg stream reports the largest count there is: reserve only a believable one.
+    const std::int64_t limitFrames = MaxSamples / outChannels;
+    if (info.frames > 0 && info.frames <= limitFrames)
         pcm_.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(outChannels));
 
     // Read in blocks until the decoder runs dry: the frame count of some formats is an estimate.
     constexpr sf_count_t blockFrames = 4096;
     std::vector<float> block(static_cast<size_t>(blockFrames * inChannels));
-    for (;;) {
-        const sf_count_t got = sf_readf_float(sf.get(), block.data(), blockFrames);
+    std::int64_t decoded = 0;
+    while (decoded < limitFrames) {
+        const sf_count_t want = std::min<sf_count_t>(blockFrames, limitFrames - decoded);
+        const sf_count_t got = sf_readf_float(sf.get(), block.data(), want);
         if (got <= 0)
             break;
         for (sf_count_t i = 0; i < got; ++i)
             for (int c = 0; c < outChannels; ++c)
                 pcm_.push_back(toPcm16(block[static_cast<size_t>(i * inChannels + c)]));
+        decoded += got;
     }
     if (pcm_.empty())
         return false;
+    // Cut at the limit, or ended before the length the header gave (a damaged or cut file).
+    truncated_ = decoded >= limitFrames || sf_error(sf.get()) != SF_ERR_NO_ERROR ||
+                 (info.frames > 0 && decoded < info.frames);
 
     sampleRate_ = info.samplerate;
     channels_ = outChannels;

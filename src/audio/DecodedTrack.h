@@ -10,9 +10,19 @@ namespace democore {
 
 class DecodedTrack {
 public:
-    // Decodes the whole file; false (and an empty track) when libsndfile cannot read it.
-    // Files with more than two channels keep their first two.
+    // What a decode takes into memory: at most this many 16-bit samples (256 MiB, 25 minutes of
+    // 44.1 kHz stereo), a sample rate in this range and this many channels in the file.
+    static constexpr std::int64_t MaxSamples = std::int64_t{1} << 27;
+    static constexpr int MinSampleRate = 1000;
+    static constexpr int MaxSampleRate = 384000;
+    static constexpr int MaxFileChannels = 256;
+
+    // Decodes the whole file; false (and an empty track) when libsndfile cannot read it or its
+    // format is outside the limits above. Files with more than two channels keep their first
+    // two. A damaged stream keeps what decoded before the damage, a longer one its first
+    // MaxSamples; truncated() tells either case.
     bool decode(const std::vector<unsigned char>& bytes);
+    bool truncated() const { return truncated_; }
 
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
@@ -42,6 +52,7 @@ private:
     int channels_ = 0;
     int stride_ = 0; // samples between two frames of the first channel in pcm_
     std::int64_t frames_ = 0;
+    bool truncated_ = false;
 };
 
 } // namespace democore

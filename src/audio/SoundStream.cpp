@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace democore {
 
@@ -33,20 +30,23 @@ bool SoundStream::load(const std::string& path)
 {
     release();
 
-    // A folder opens as a stream on Linux but throws on the first read.
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(nativePath(path), error))
-        file.open(nativePath(path), std::ios::binary);
-    if (!file.is_open()) {
+    const auto file = readFileContents(path, MaxMusicFileBytes);
+    if (!file) {
         Log::write("Cannot load sound stream ", path);
         return false;
     }
-    fileData_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    file.close();
+    fileData_.assign(file->begin(), file->end());
 
-    if (!Sound::isRunning() || !track_.decode(fileData_))
+    if (!Sound::isRunning())
         return false;
+    // A damaged file plays what decoded before the damage; one that decodes not at all leaves
+    // the demo on its timer, as without sound.
+    if (!track_.decode(fileData_)) {
+        Log::write("Cannot decode sound stream ", path);
+        return false;
+    }
+    if (track_.truncated())
+        Log::write("sound stream ", path, " is damaged or too long, playing its first ", track_.lengthMs(), " ms");
 
     const auto bytes = track_.pcm().size() * sizeof(std::int16_t);
     if (bytes > static_cast<size_t>(INT_MAX)) {

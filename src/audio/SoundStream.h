@@ -6,6 +6,7 @@
 #include "audio/DecodedTrack.h"
 #include "core/Track.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,12 +21,16 @@ void setStreamVolume(SoundStream* stream, float volume);
 
 class SoundStream : public Track {
 public:
+    // The largest music file read into memory.
+    static constexpr std::size_t MaxMusicFileBytes = std::size_t{256} << 20;
+
     SoundStream() = default;
     ~SoundStream() override;
 
     // Reads the file and creates the track. Logs "Cannot load sound stream <path>" when the
-    // file cannot be read; false without a message when the library is not running or the
-    // bytes do not decode.
+    // file cannot be read (or holds more than MaxMusicFileBytes), a line of its own when the
+    // bytes do not decode or decode only in part; false without a message when the library is
+    // not running.
     bool load(const std::string& path) override;
 
     // Starts the track from its beginning at the stored volume.

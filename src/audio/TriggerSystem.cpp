@@ -8,11 +8,26 @@
 
 namespace democore {
 
+namespace {
+
+bool earlier(const Trigger& a, const Trigger& b)
+{
+    return a.time < b.time;
+}
+
+} // namespace
+
 void TriggerSystem::add(int time, int length)
 {
-    triggers_.push_back(Trigger{time, length});
-    std::stable_sort(triggers_.begin(), triggers_.end(),
-                     [](const Trigger& a, const Trigger& b) { return a.time < b.time; });
+    // After every trigger of the same time: where a stable sort of the appended list puts it.
+    const Trigger trigger{time, length};
+    triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), trigger, earlier), trigger);
+}
+
+void TriggerSystem::addAll(const std::vector<Trigger>& more)
+{
+    triggers_.insert(triggers_.end(), more.begin(), more.end());
+    std::stable_sort(triggers_.begin(), triggers_.end(), earlier);
 }
 
 float TriggerSystem::pulseAt(int t) const

@@ -10,8 +10,13 @@ namespace democore {
 
 class TriggerSystem {
 public:
-    // Appends and keeps the list sorted by time; equal times stay in the order added.
+    // The most triggers one list holds; the script loader cuts a longer block here.
+    static constexpr int MaxTriggers = 250'000;
+
+    // Inserts and keeps the list sorted by time; equal times stay in the order added.
     void add(int time, int length);
+    // Adds a whole block at once, sorted once: the same list as adding them one by one.
+    void addAll(const std::vector<Trigger>& more);
 
     // Sum of every active pulse's falling sawtooth at the current demo time, at most 1.
     float getPulse() const;

@@ -107,22 +107,54 @@ void listDirectory(const std::string& directory, std::vector<std::string>& names
     std::sort(names.begin(), names.end());
 }
 
+std::optional<std::string> readFileContents(const std::string& path, std::size_t maxBytes)
+{
+    const std::string native = nativePath(path);
+    // A folder opens as a stream on Linux and a device never ends: only regular files are read.
+    std::error_code error;
+    if (!fs::is_regular_file(native, error))
+        return std::nullopt;
+    std::ifstream in(native, std::ios::in | std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // Read in pieces rather than trusting the reported size, which may change or lie.
+    std::string text;
+    std::string piece(std::size_t{1} << 16, '\0');
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > maxBytes - std::min(maxBytes, text.size())) {
+            Log::write("file ", path, " is larger than ", maxBytes, " bytes, not read");
+            return std::nullopt;
+        }
+        text.append(piece.data(), got);
+    }
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowerCase)
 {
-    std::ifstream in(nativePath(path), std::ios::in | std::ios::binary);
-    if (!in) {
+    const auto text = readFileContents(path, MaxTextFileBytes);
+    if (!text) {
         Log::write("Could not open file ", path, "for reading");
         return false;
     }
-    do {
-        std::string line;
-        std::getline(in, line);
+    // Every line feed ends a line, so a final one leaves an empty last line (and an empty file one).
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text->find('\n', start);
+        std::string line = text->substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (lowerCase)
             line = toLower(line);
-        lines.push_back(line);
-    } while (!in.eof());
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
     return true;
 }
 

@@ -2,17 +2,28 @@
 // Paths may use either separator; "data\graphics\" and "data/graphics/" name the same folder.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace democore {
+
+// The most a text file of the data set (script, font description, mesh, shader) may hold; a
+// larger one is refused like a missing file rather than read into memory.
+constexpr std::size_t MaxTextFileBytes = std::size_t{64} << 20;
+
+// The whole content of a regular file. Nothing when the path is missing, a folder, a device or
+// unreadable, and nothing (with one log line) when the file holds more than maxBytes.
+std::optional<std::string> readFileContents(const std::string& path, std::size_t maxBytes);
 
 // Fills names with the files (not folders) of a directory, lower-cased and in name order.
 // With appendWildcard the pattern is directory + "*"; otherwise the last part of directory may
 // hold a wildcard pattern ("data/shaders/*.vs"), matched the way Windows matches it.
 void listDirectory(const std::string& directory, std::vector<std::string>& names, bool appendWildcard);
 
-// Appends the lines of a text file; a final line terminator yields one last empty line.
+// Appends the lines of a text file; a final line terminator yields one last empty line. What
+// readFileContents refuses counts as a file that cannot be opened.
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowerCase);
 
 // Appends the whitespace-separated words of text.

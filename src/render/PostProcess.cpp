@@ -1,6 +1,7 @@
 // PostProcess: the reduction, blur and combine passes over named render targets.
 #include "render/PostProcess.h"
 
+#include "core/Log.h"
 #include "window/GLView.h"
 #include "render/DrawHelpers.h"
 #include "resources/ShaderManager.h"
@@ -138,6 +139,17 @@ void PostProcess::endTarget()
     TextureManager::instance().unbindFBO();
 }
 
+int PostProcess::boundedSteps(int steps)
+{
+    if (steps <= MaxBlurSteps)
+        return steps;
+    if (steps != lastCut_) {
+        Log::write("glow steps ", steps, " cut to ", MaxBlurSteps);
+        lastCut_ = steps;
+    }
+    return MaxBlurSteps;
+}
+
 void PostProcess::clearTarget(int index)
 {
     beginTarget(index, true);
@@ -175,7 +187,7 @@ void PostProcess::glow(int index, int steps, float xScale, float yScale, float b
     }
     renderTextureToTarget(target256, target128);
 
-    blurSteps(steps, xScale, yScale, blurAlpha, target128, target128b);
+    blurSteps(boundedSteps(steps), xScale, yScale, blurAlpha, target128, target128b);
     Shader* combiner = shaders.getShader("postprocess_glowcombine");
 
     glEnable(GL_BLEND);
@@ -215,7 +227,7 @@ void PostProcess::blur(int index, int steps, float xScale, float yScale, float b
 
     downsample(index);
 
-    blurSteps(steps, xScale, yScale, blurAlpha, target256, target256b);
+    blurSteps(boundedSteps(steps), xScale, yScale, blurAlpha, target256, target256b);
     Shader* combiner = shaders.getShader("postprocess_blurcombine");
 
     glEnable(GL_BLEND);

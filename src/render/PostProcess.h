@@ -1,7 +1,8 @@
 // PostProcess: the full-resolution targets scenes draw into and the glow laid over the frame.
 // The target is shrunk in three halving copies, optionally shaped by a power, blurred at
 // 128 x 128 in alternating x and y passes of growing radius, and added onto the window together
-// with the sharp image. Stateless: everything lives in named textures, targets and programs.
+// with the sharp image. Everything lives in named textures, targets and programs; the chain only
+// remembers the step count it last cut, to log it once.
 #pragma once
 
 #include "core/math/Color4.h"
@@ -12,6 +13,11 @@ namespace democore {
 
 class PostProcess {
 public:
+    // The most blur steps one glow or blur runs: each is two passes, and a step count from the
+    // script could otherwise hold a frame for ever. A larger count is cut, with one log line
+    // whenever the count asked for changes.
+    static constexpr int MaxBlurSteps = 64;
+
     static PostProcess& instance();
 
     // "postprocess_2048", "postprocess_2048_2", "_3", "_4" for 0..3; empty for any other index.
@@ -35,8 +41,13 @@ public:
     // The source drawn onto the window through "postprocess_invert".
     void invert(int index, float blendFactor);
 
+    // steps within 0..MaxBlurSteps; logs the cut the first time a count is asked for.
+    int boundedSteps(int steps);
+
 private:
     PostProcess() = default;
+
+    int lastCut_ = 0; // the count last cut and logged, so it is not logged every frame
 };
 
 } // namespace democore

@@ -60,11 +60,12 @@ Glyph* Font::glyph(int id)
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-int Font::advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const
+std::int64_t Font::advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const
 {
+    // Wide enough for any advance and kerning a glyph can be given, summed over any text.
     if (!g)
         return 0;
-    int k = 0;
+    std::int64_t k = 0;
     if (i + 1 < codes.size()) {
         const auto pair = g->kerning.find(codes[i + 1]);
         if (pair != g->kerning.end())
@@ -76,7 +77,7 @@ int Font::advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) 
 float Font::getTextWidth(const std::string& text) const
 {
     const std::vector<int> codes = codePoints(text);
-    int total = 0;
+    std::int64_t total = 0;
     for (std::size_t i = 0; i < codes.size(); ++i)
         total += advance(glyph(codes[i]), codes, i);
     return scale_ * static_cast<float>(total);

@@ -2,6 +2,7 @@
 // string as one textured quad per character in window pixels, y growing downward.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 private:
     // The pen advance of text[i], whose glyph is g (null: none), in font units, kerning with the
     // next character included.
-    int advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const;
+    std::int64_t advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const;
 
     int lineHeight_ = 0;
     float scale_ = 1.0f;

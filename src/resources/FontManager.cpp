@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/TextParse.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace democore {
@@ -63,9 +64,15 @@ void FontManager::addFont(const std::string& name, const std::string& descriptio
     int pageWidth = 256;
     int pageHeight = 256;
 
-    // Token n of the line (1-based) as a number; a missing token reads as unparseable.
-    const auto number = [](const std::vector<std::string>& tokens, std::size_t n) {
-        return parseNumberToken(n <= tokens.size() ? tokens[n - 1] : std::string());
+    // Token n of the line (1-based) as a number within the checked range; a missing token reads
+    // as unparseable.
+    const auto number = [&descriptionFile](const std::vector<std::string>& tokens, std::size_t n) {
+        const std::string token = n <= tokens.size() ? tokens[n - 1] : std::string();
+        const int value = parseNumberToken(token);
+        const int kept = std::clamp(value, -MaxNumber, MaxNumber);
+        if (kept != value)
+            Log::write("font description ", descriptionFile, ": ", token, " cut to ", kept);
+        return kept;
     };
 
     for (const std::string& line : lines) {

@@ -13,6 +13,10 @@ namespace democore {
 
 class FontManager {
 public:
+    // Every number of a descriptor is kept within +-MaxNumber (the largest character code), so
+    // sums of advances and kernings cannot overflow; a number beyond it is cut, with one line.
+    static constexpr int MaxNumber = 0x10FFFF;
+
     static FontManager& instance();
 
     // Reads the descriptor and registers the font under name (replacing an earlier one).

@@ -1,82 +1,100 @@
-// Image decoding over DevIL.
+// Image decoding over TurboJPEG and libpng's simplified reader, both from bytes in memory.
 #include "resources/ImageDecoder.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
 
-#include <IL/il.h>
+#include <png.h>
+#include <turbojpeg.h>
 
-#include <cstddef>
-#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace democore {
 
 namespace {
 
-// Both variants share everything but the conversion and the per-pixel copy.
-std::optional<Image> decode(const std::string& path, bool withAlpha)
+bool withinLimits(std::int64_t width, std::int64_t height)
 {
-    ilInit();
-    // Ask DevIL for top-first rows; the texture coordinates of scenes and fonts rely on it.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+           width * height <= MaxImagePixels;
+}
 
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
+struct TurboJpegCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
 
-    const std::string file = nativePath(path);
-    if (!ilLoadImage(file.c_str())) {
+// Releases what libpng holds for a read that did not finish.
+struct PngReadGuard {
+    png_image& image;
+    ~PngReadGuard() { png_image_free(&image); }
+};
+
+std::optional<Image> loadWith(const std::string& path,
+                              std::optional<Image> (*decoder)(const std::uint8_t*, std::size_t))
+{
+    std::optional<Image> image;
+    if (const auto bytes = readFileContents(path, MaxImageFileBytes))
+        image = decoder(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    if (!image)
         Log::write("loading image ", path, " failed!");
-        ilDeleteImages(1, &id);
-        return std::nullopt;
-    }
-
-    const int width = ilGetInteger(IL_IMAGE_WIDTH);
-    const int height = ilGetInteger(IL_IMAGE_HEIGHT);
-    const bool bottomFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> rgba(count * 4u);
-
-    // Unsigned bytes: a signed conversion would halve every channel.
-    const int channels = withAlpha ? 4 : 3;
-    if (!ilConvertImage(withAlpha ? IL_RGBA : IL_RGB, IL_UNSIGNED_BYTE) || ilGetData() == nullptr) {
-        Log::write("loading image ", path, " failed!");
-        ilDeleteImages(1, &id);
-        return std::nullopt;
-    }
-    const auto* source = static_cast<const std::uint8_t*>(ilGetData());
-    const std::size_t rowPixels = static_cast<std::size_t>(width);
-    for (int y = 0; y < height; ++y) {
-        const int sourceRow = bottomFirst ? height - 1 - y : y;
-        const std::uint8_t* in = source + static_cast<std::size_t>(sourceRow) * rowPixels * channels;
-        std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * rowPixels * 4u;
-        if (withAlpha) {
-            std::memcpy(out, in, rowPixels * 4u);
-            continue;
-        }
-        for (std::size_t x = 0; x < rowPixels; ++x) {
-            out[x * 4 + 0] = in[x * 3 + 0];
-            out[x * 4 + 1] = in[x * 3 + 1];
-            out[x * 4 + 2] = in[x * 3 + 2];
-            out[x * 4 + 3] = 255;
-        }
-    }
-
-    ilDeleteImages(1, &id);
-    return Image(width, height, std::move(rgba));
+    return image;
 }
 
 } // namespace
 
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size == 0 || size > MaxImageFileBytes)
+        return std::nullopt;
+    const std::unique_ptr<void, TurboJpegCloser> handle(tjInitDecompress());
+    if (!handle)
+        return std::nullopt;
+    // The header alone gives the size, so an absurd one costs nothing.
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colourspace = 0;
+    auto* source = const_cast<unsigned char*>(data);
+    const auto length = static_cast<unsigned long>(size);
+    if (tjDecompressHeader3(handle.get(), source, length, &width, &height, &subsampling, &colourspace) != 0 ||
+        !withinLimits(width, height))
+        return std::nullopt;
+
+    // RGBX: TurboJPEG fills the fourth byte with 255. Progressive files with an absurd number of
+    // scans are refused rather than decoded for minutes.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    if (tjDecompress2(handle.get(), source, length, rgba.data(), width, width * 4, height, TJPF_RGBX,
+                      TJFLAG_LIMITSCANS) != 0 &&
+        tjGetErrorCode(handle.get()) != TJERR_WARNING) // a damaged tail still gives a picture
+        return std::nullopt;
+    return Image(width, height, std::move(rgba));
+}
+
+std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size == 0 || size > MaxImageFileBytes)
+        return std::nullopt;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const PngReadGuard guard{image};
+    if (!png_image_begin_read_from_memory(&image, data, size) || !withinLimits(image.width, image.height))
+        return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+        return std::nullopt;
+    return Image(static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgba));
+}
+
 std::optional<Image> loadImageRGB(const std::string& path)
 {
-    return decode(path, false);
+    return loadWith(path, &decodeJpeg);
 }
 
 std::optional<Image> loadImageRGBA(const std::string& path)
 {
-    return decode(path, true);
+    return loadWith(path, &decodePng);
 }
 
 } // namespace democore

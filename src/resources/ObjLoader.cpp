@@ -224,9 +224,17 @@ std::unique_ptr<Mesh> loadObj(const std::string& path)
     std::vector<std::string> lines;
     if (!readLines(resolveCase(path), lines, false))
         return nullptr;
+    auto mesh = parseObj(path, lines);
+    mesh->vertexBuffer = std::make_unique<VertexBuffer>();
+    mesh->vertexBuffer->create(*mesh);
+    return mesh;
+}
+
+std::unique_ptr<Mesh> parseObj(const std::string& name, const std::vector<std::string>& lines)
+{
     auto mesh = std::make_unique<Mesh>();
-    mesh->name = path;
-    Log::write("Parsing mesh ", path);
+    mesh->name = name;
+    Log::write("Parsing mesh ", name);
 
     ObjParser parser(*mesh);
     std::vector<std::string> tokens;
@@ -240,9 +248,6 @@ std::unique_ptr<Mesh> loadObj(const std::string& path)
     buildTriangles(*mesh);
     Log::write("  mesh contains ", mesh->triangles.size(), " triangles");
     normalise(*mesh);
-
-    mesh->vertexBuffer = std::make_unique<VertexBuffer>();
-    mesh->vertexBuffer->create(*mesh);
     return mesh;
 }
 

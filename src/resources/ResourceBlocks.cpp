@@ -15,9 +15,6 @@ namespace democore {
 
 namespace {
 
-// Larger render targets than any GL texture could hold would only exhaust memory.
-constexpr int maxRenderTargetSide = 16384;
-
 const char* boolWord(bool value)
 {
     return value ? "true" : "false";
@@ -42,9 +39,11 @@ void ResourceBlocks::registerWith(ScriptLoader& loader)
         parseMaterial(reader, material);
         MeshManager::instance().addMaterial(name, material);
     });
-    loader.setBlockHandler("rendertarget", [](const std::string& name, ScriptReader& reader) {
+    // Each load starts with the whole budget.
+    loader.setBlockHandler("rendertarget", [budgetLeft = RenderTargetBudgetBytes](const std::string& name,
+                                                                                  ScriptReader& reader) mutable {
         Image image;
-        parseRenderTarget(reader, image);
+        parseRenderTarget(reader, image, budgetLeft);
         TextureManager::instance().addImage(name, std::move(image));
     });
 }
@@ -164,7 +163,7 @@ bool ResourceBlocks::parseMaterial(ScriptReader& reader, Material& material)
     }) == ScriptReader::BlockEnd::Closed;
 }
 
-bool ResourceBlocks::parseRenderTarget(ScriptReader& reader, Image& image)
+bool ResourceBlocks::parseRenderTarget(ScriptReader& reader, Image& image, std::int64_t& budgetLeft)
 {
     ScriptReader::Tokens tokens;
     if (!reader.openBlock(tokens, "Rendertarget must start with {"))
@@ -185,12 +184,18 @@ bool ResourceBlocks::parseRenderTarget(ScriptReader& reader, Image& image)
     // The end of the file closes the block.
     if (end == ScriptReader::BlockEnd::Abandoned)
         return false;
-    if (width <= 0 || height <= 0)
+    const std::int64_t bytes = std::int64_t{width} * height * 4;
+    if (width <= 0 || height <= 0) {
         reader.reportError("rendertarget definition incomplete!");
-    else if (width > maxRenderTargetSide || height > maxRenderTargetSide)
+    } else if (width > MaxRenderTargetSide || height > MaxRenderTargetSide) {
         reader.reportError("rendertarget size too large!");
-    else
+    } else if (bytes > budgetLeft) {
+        reader.reportError("rendertargets over their memory budget of " +
+                           std::to_string(RenderTargetBudgetBytes >> 20) + " MiB!");
+    } else {
+        budgetLeft -= bytes;
         image = createBlankImage(width, height);
+    }
     return end == ScriptReader::BlockEnd::Closed;
 }
 

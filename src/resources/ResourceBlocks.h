@@ -6,6 +6,7 @@
 
 #include "script/ScriptReader.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct TextureSettings;
 
 class ResourceBlocks {
 public:
+    // A render target is at most this wide and high, and the render targets of one script load
+    // together hold at most this many bytes (the demo's own take about 82 MB); a block beyond
+    // either is reported and registers an empty image.
+    static constexpr int MaxRenderTargetSide = 4096;
+    static constexpr std::int64_t RenderTargetBudgetBytes = std::int64_t{128} << 20;
+
     // The "texture", "mesh", "material" and "rendertarget" blocks, each registered under its
     // name with the texture or mesh manager, whatever the block managed to set, closed or not.
     static void registerWith(ScriptLoader& loader);
@@ -27,7 +34,8 @@ public:
     static bool parseTexture(ScriptReader& reader, TextureSettings& settings);
     static bool parseMesh(ScriptReader& reader, MeshSettings& settings);
     static bool parseMaterial(ScriptReader& reader, Material& material);
-    static bool parseRenderTarget(ScriptReader& reader, Image& image);
+    // budgetLeft is what the load's render targets may still take; the block's image comes off it.
+    static bool parseRenderTarget(ScriptReader& reader, Image& image, std::int64_t& budgetLeft);
 
     // Appends the block of one texture's settings.
     static void dumpTextureSettings(const std::string& name, const TextureSettings& settings,

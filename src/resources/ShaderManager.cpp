@@ -7,9 +7,7 @@
 
 #include <GL/glew.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 namespace democore {
@@ -22,16 +20,9 @@ ShaderManager& ShaderManager::instance()
 
 std::optional<std::string> ShaderManager::readShaderSource(const std::string& path)
 {
-    std::ifstream file(nativePath(path), std::ios::binary | std::ios::ate);
-    if (!file) {
+    auto text = readFileContents(path, MaxTextFileBytes);
+    if (!text)
         Log::write("Cannot open shader source file ", path);
-        return std::nullopt;
-    }
-    const auto size = file.tellg();
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
     return text;
 }
 

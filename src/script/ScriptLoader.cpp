@@ -298,7 +298,11 @@ bool ScriptLoader::parseTrigger(TriggerSystem& triggers)
     Tokens tokens;
     if (!reader_.openBlock(tokens, "BPM must start with {"))
         return false;
-    return reader_.readLinesUntilClose([&](const Tokens& line) {
+    // Collected and sorted once when the block ends: sorting at every line made a long list
+    // load in quadratic time.
+    std::vector<Trigger> block;
+    bool cut = false;
+    const bool closed = reader_.readLinesUntilClose([&](const Tokens& line) {
         int time = 0;
         int length = 0;
         bool ok = TextParse::parseInt(line[0], time);
@@ -313,9 +317,17 @@ bool ScriptLoader::parseTrigger(TriggerSystem& triggers)
             ok = false;
         }
         // A trigger with an unreadable number would fire at a time nobody wrote.
-        if (ok)
-            triggers.add(time, length);
+        if (!ok)
+            return;
+        if (static_cast<int>(block.size()) < TriggerSystem::MaxTriggers) {
+            block.push_back(Trigger{time, length});
+        } else if (!cut) {
+            reader_.reportError("trigger list cut at " + std::to_string(TriggerSystem::MaxTriggers) + " triggers");
+            cut = true;
+        }
     });
+    triggers.addAll(block);
+    return closed;
 }
 
 bool ScriptLoader::parseEvent(Event& event)

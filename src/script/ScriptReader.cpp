@@ -5,22 +5,18 @@
 #include "core/TextParse.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace democore {
 
 bool ScriptReader::readFile(const std::string& path)
 {
-    const std::string native = nativePath(path);
-    std::error_code error;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(native, error))
-        in.open(native, std::ios::in | std::ios::binary);
-    if (!in.is_open()) {
+    const auto text = readFileContents(path, MaxTextFileBytes);
+    if (!text) {
         Log::write("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
         return false;
     }
+    std::istringstream in(*text);
 
     lines_.clear();
     nextIndex_ = 0;

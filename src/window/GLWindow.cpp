@@ -78,6 +78,12 @@ std::optional<SDL_DisplayMode> findExactMode(int width, int height, int frequenc
     return std::nullopt;
 }
 
+// Mouse motion and auto-repeated key-downs: what the loop leaves out of its one event a frame.
+bool isNoise(const SDL_Event& event)
+{
+    return event.type == SDL_MOUSEMOTION || (event.type == SDL_KEYDOWN && event.key.repeat != 0);
+}
+
 WindowEvent translate(const SDL_Event& sdl)
 {
     WindowEvent event;
@@ -253,6 +259,8 @@ bool GLWindow::createWindow(int width, int height, int colourBits, bool fullscre
     }
     // A close request comes to the window procedure, which posts the quit itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Mouse moves are not even queued (pollOneEvent passes over any that are).
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 
     // Multisample probe on a plain throw-away window and context.
     int chosen = 0;
@@ -385,8 +393,14 @@ bool GLWindow::pollOneEvent()
     // poll sentinel although events are waiting.
     SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    // X11 queues every mouse move and key repeat where Win32 merges them; taken one a frame they
+    // would hold Escape back for seconds. Nothing reads the mouse position and `down` stays set
+    // while a key is held, so they are passed over (their count is bounded by SDL's queue).
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (isNoise(event))
+            continue;
         return handleEvent(translate(event));
+    }
     // Like a posted quit message, the quit request is taken once the queue is empty.
     if (quitPosted_) {
         quitPosted_ = false;

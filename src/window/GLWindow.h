@@ -42,8 +42,9 @@ public:
     void setText(const std::string& text);
     void swapBuffers();
 
-    // Takes at most one pending event and handles it. The key-press cycle ends here even when no
-    // event is pending. False when the quit request was taken (a window close posts it).
+    // Takes at most one pending event and handles it, passing over mouse motion and key repeats.
+    // The key-press cycle ends here even when no event is pending. False when the quit request
+    // was taken (a window close posts it).
     bool pollOneEvent();
     // The window procedure: every event first clears `pressed`. False for the quit request.
     bool handleEvent(const WindowEvent& event);

@@ -34,7 +34,11 @@ bool SetupDialog::run(bool developerMode)
 {
     begin(developerMode);
     SetupDialogGtk front(*this);
-    front.run();
+    failure_.clear();
+    if (!front.run()) {
+        failure_ = front.failure();
+        accepted_ = false;
+    }
     return accepted_;
 }
 

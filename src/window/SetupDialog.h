@@ -29,8 +29,10 @@ public:
     SetupDialog(const std::vector<DisplayMode>& reported, const DisplayMode& desktop);
 
     // Shows the dialog modally (developer mode picks the defaults); true when the start button
-    // ended it. False too when the dialog cannot be shown.
+    // ended it. False too when the dialog cannot be shown: wasShown() and failure() tell why.
     bool run(bool developerMode);
+    bool wasShown() const { return failure_.empty(); }
+    const std::string& failure() const { return failure_; }
 
     // A mode is offered with at least 32 bits per pixel, 640 wide and 768 high.
     static bool isUsable(const DisplayMode& mode);
@@ -92,6 +94,7 @@ private:
     bool alwaysOnTopChecked_ = false;
     bool alwaysOnTopEnabled_ = true;
     bool finished_ = false;
+    std::string failure_; // why the last run could not show the dialog
 };
 
 } // namespace democore

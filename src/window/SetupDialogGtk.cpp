@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -158,8 +159,16 @@ SetupDialogGtk::~SetupDialogGtk() = default;
 
 bool SetupDialogGtk::run()
 {
-    if (!gtk_init_check(nullptr, nullptr))
+    if (!gtk_init_check(nullptr, nullptr)) {
+        // GTK says nothing of why; the display it was pointed at is the usual cause.
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland))
+            failure_ = "no display (DISPLAY is not set)";
+        else
+            failure_ = std::string("GTK cannot open the display ") + (display && *display ? display : wayland);
         return false;
+    }
     build();
     refresh();
     gtk_widget_show_all(widgets_->window);

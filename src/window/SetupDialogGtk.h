@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace democore {
 
@@ -18,8 +19,9 @@ public:
     SetupDialogGtk& operator=(const SetupDialogGtk&) = delete;
 
     // Shows the dialog modally until the model says it is finished. False when GTK cannot start
-    // (no display): the model is left as it was, so it stays not accepted.
+    // (no display): the model is left as it was, so it stays not accepted, and failure() says why.
     bool run();
+    const std::string& failure() const { return failure_; }
 
 private:
     struct Widgets; // the GTK objects; their types stay out of this header
@@ -33,6 +35,7 @@ private:
     SetupDialog& model_;
     std::unique_ptr<Widgets> widgets_;
     bool updating_ = false; // set while the view is refreshed from the model
+    std::string failure_;
 };
 
 } // namespace democore

@@ -8,6 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using democore::DecodedTrack;
 
@@ -63,6 +69,66 @@ TEST(DecodedTrack, TruncatedFileDecodesWhatIsThere)
     DecodedTrack track;
     ASSERT_TRUE(track.decode(bytes));
     EXPECT_EQ(track.frames(), 4000);
+}
+
+// An unfinished Ogg stream reports the largest frame count there is; the decode must neither
+// reserve that (std::length_error, abort) nor fail: it keeps what decoded and says it was cut.
+TEST(DecodedTrack, CutOggStreamKeepsWhatDecodedAndSaysSo)
+{
+    const long long frames = 48000 * 4;
+    // Noise, so the stream is long enough to cut in the middle of its pages.
+    const audiotest::Signal noise = [](long long frame, int channel) {
+        const auto x = static_cast<unsigned>(frame * 2654435761u + static_cast<unsigned>(channel) * 40503u);
+        return static_cast<float>((x >> 8) & 0xffff) / 65535.0f - 0.5f;
+    };
+    const auto whole = audiotest::encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, frames, noise);
+    // Cut in half, the first half plays; cut to 6000 bytes, little more than the stream's headers
+    // is left, and there may be nothing to play (the demo then runs on its timer).
+    for (const size_t size : {whole.size() / 2, size_t{6000}}) {
+        SCOPED_TRACE(size);
+        const std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        DecodedTrack track;
+        const bool decoded = track.decode(cut);
+        EXPECT_TRUE(decoded || size == 6000);
+        EXPECT_EQ(track.truncated(), decoded);
+        EXPECT_EQ(track.empty(), !decoded);
+        EXPECT_LT(track.frames(), frames);
+    }
+    DecodedTrack complete;
+    ASSERT_TRUE(complete.decode(whole));
+    EXPECT_FALSE(complete.truncated());
+}
+
+// Found by the track fuzzer: the soundtrack's first 6000 bytes with one digit of its stream
+// headers changed. libsndfile refuses it, leaving libvorbis's codec setup behind (their leak,
+// excused here alone).
+TEST(DecodedTrack, DamagedVorbisHeaderIsRefused)
+{
+    std::ifstream file(std::string(FIXTURE_DIR) + "/damaged_vorbis_header.ogg", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 6000u);
+    DecodedTrack track;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        const __lsan::ScopedDisabler libraryLeak;
+#endif
+        EXPECT_FALSE(track.decode(bytes));
+    }
+    EXPECT_TRUE(track.empty());
+}
+
+TEST(DecodedTrack, SampleRatesOutsideTheLimitsAreRefused)
+{
+    for (const int rate : {DecodedTrack::MinSampleRate - 1, DecodedTrack::MaxSampleRate + 1}) {
+        SCOPED_TRACE(rate);
+        auto bytes = audiotest::encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800, audiotest::sine(100.0f, 0.5f, 8000));
+        // The RIFF header's rate field, at byte 24.
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(24 + i)] = static_cast<unsigned char>((rate >> (8 * i)) & 0xff);
+        DecodedTrack track;
+        EXPECT_FALSE(track.decode(bytes));
+        EXPECT_TRUE(track.empty());
+    }
 }
 
 TEST(DecodedTrack, OvershootingSamplesClampInsteadOfWrapping)

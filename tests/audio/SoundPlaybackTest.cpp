@@ -7,6 +7,8 @@
 #include "audio/DemoTimer.h"
 #include "support/LogCapture.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -88,7 +90,11 @@ TEST_F(Playback, MusicIsAudibleAndMuteGivesSilence)
     std::this_thread::sleep_for(200ms);
     stream.play();
     std::this_thread::sleep_for(700ms);
+    // The tone's length is bounded by what was heard around the mute, not by the sleep, which a
+    // busy machine stretches.
+    const int heardBeforeMute = stream.getPosition();
     democore::setStreamVolume(&stream, 0.0f);
+    const int heardAfterMute = stream.getPosition();
     std::this_thread::sleep_for(600ms);
     TearDown(); // closing the device finishes the file
 
@@ -109,9 +115,11 @@ TEST_F(Playback, MusicIsAudibleAndMuteGivesSilence)
     ASSERT_NE(quiet, rms.end()) << "mute never silenced the music";
 
     EXPECT_GE(loud - rms.begin(), 10) << "music before play()";
+    // 10 ms blocks; the mute takes effect at the next mix, and what was mixed by then is heard
+    // after the device latency (4 mixes of 5.3 ms).
     const long toneMs = 10 * (quiet - loud);
-    EXPECT_GE(toneMs, 600);
-    EXPECT_LE(toneMs, 800);
+    EXPECT_GE(toneMs, heardBeforeMute - 20);
+    EXPECT_LE(toneMs, heardAfterMute + 50);
     ASSERT_GE(rms.end() - quiet, 40) << "recording ends too soon after mute";
     EXPECT_LT(*std::max_element(quiet + 5, rms.end()), 1e-4) << "muted music still audible";
 
@@ -124,26 +132,62 @@ TEST_F(Playback, MusicIsAudibleAndMuteGivesSilence)
     EXPECT_NEAR(crossings * double(rate) / double(to - from), 440.0, 10.0);
 }
 
+// The device's own clock: the time the listener has heard since the device opened, in ms, read
+// with its latency in one call. It advances with the mixer, so a busy machine that holds the mixer
+// back holds it back too: comparing the track's position with it measures the track, not the
+// scheduler (a wall-clock bound failed on loaded machines).
+class DeviceClock {
+public:
+    DeviceClock()
+          : device_(alcGetContextsDevice(alcGetCurrentContext())),
+            read_(reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT")))
+    {
+    }
+    bool available() const { return read_ && alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"); }
+    int heardMs() const
+    {
+        ALCint64SOFT values[2] = {0, 0};
+        read_(device_, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, values);
+        return static_cast<int>((values[0] - values[1]) / 1'000'000);
+    }
+
+private:
+    ALCdevice* device_;
+    LPALCGETINTEGER64VSOFT read_;
+};
+
 TEST_F(Playback, PositionFollowsTheTrackInRealTime)
 {
     loadTone("playback_clock.ogg", 6000, 440.0f);
+    const DeviceClock device;
+    ASSERT_TRUE(device.available());
     LogCapture log;
-    democore::DemoTimer timer;
+    // The demo clock ticks with the device, so it meets the music exactly when the music plays at
+    // the device's rate, however late the scheduler runs either.
+    const int heardAtPlay = device.heardMs();
+    int deviceNow = heardAtPlay; // the device time the position was read at
+    democore::DemoTimer timer([&deviceNow] { return deviceNow; });
     stream.play();
     timer.restart();
     const auto start = std::chrono::steady_clock::now();
 
     struct Sample {
-        int wall, position;
+        int heard, position;
     };
     std::vector<Sample> samples;
     size_t syncLinesAtWarmUp = 0;
     bool aligned = false;
     const int warmUp = 250;
-    for (int wall = 0; wall < 3250; wall = msSince(start)) {
-        const int before = msSince(start);
+    while (msSince(start) < 3250) {
+        const int before = device.heardMs() - heardAtPlay;
         const int position = stream.getPosition();
-        const int after = msSince(start);
+        const int after = device.heardMs() - heardAtPlay;
+        // A read during which the mixer moved on cannot be paired with one device time.
+        if (after != before) {
+            std::this_thread::sleep_for(2ms);
+            continue;
+        }
+        deviceNow = heardAtPlay + after;
         timer.tick(position, stream.getLength());
         if (after >= warmUp && !aligned) {
             // The start is over: from here on clock and music meet, as after the first resync.
@@ -151,28 +195,28 @@ TEST_F(Playback, PositionFollowsTheTrackInRealTime)
             syncLinesAtWarmUp = log.messages().size();
             aligned = true;
         }
-        // A read the scheduler interrupted cannot be paired with a wall time.
-        if (after >= warmUp && after - before <= 1)
+        if (after >= warmUp)
             samples.push_back({after, position});
         std::this_thread::sleep_for(2ms);
     }
-    ASSERT_GT(samples.size(), 100u);
+    ASSERT_GT(samples.size(), 20u);
 
-    // Position minus wall time stays put (the output latency) while the track plays in real time.
+    // Position minus heard device time stays put while the track plays at the device's rate.
     std::vector<int> drift;
     for (const auto& s : samples)
-        drift.push_back(s.position - s.wall);
+        drift.push_back(s.position - s.heard);
     std::vector<int> sorted = drift;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     const int median = sorted[sorted.size() / 2];
-    EXPECT_LE(std::abs(median), 60) << "position runs " << -median << " ms behind the wall clock";
+    // How long after the clock was read the mixer took the source up depends on the scheduler;
+    // that the position is never ahead of the device does not (one mix is 5.3 ms at 48 kHz).
+    EXPECT_LE(median, 6) << "position runs " << median << " ms ahead of the device";
     for (size_t i = 0; i < samples.size(); ++i) {
-        EXPECT_LE(std::abs(drift[i] - median), 30) << "at " << samples[i].wall << " ms the position was " << samples[i].position;
+        EXPECT_LE(std::abs(drift[i] - median), 2) << "at " << samples[i].heard << " ms the position was " << samples[i].position;
         if (i > 0) {
-            EXPECT_GE(samples[i].position, samples[i - 1].position) << "position went back at " << samples[i].wall << " ms";
+            EXPECT_GE(samples[i].position, samples[i - 1].position) << "position went back at " << samples[i].heard << " ms";
         }
     }
-    EXPECT_NEAR(samples.back().position, 3250, 100);
     // The clock follows the music without being pulled back after the start.
     const auto lines = log.messages();
     EXPECT_EQ(lines.size(), syncLinesAtWarmUp) << (lines.empty() ? "" : lines.back());

@@ -109,6 +109,34 @@ TEST(ReadLines, MissingFileLogsWithoutBlankBeforeForReading)
     EXPECT_TRUE(capture.contains("Could not open file missing.txtfor reading"));
 }
 
+// A folder (it opens as a stream on Linux and its reads never reach the end) and a device that
+// never ends are missing files to every reader, not a line reader that spins or grows forever.
+TEST(ReadLines, FolderOrEndlessDeviceReadsAsMissing)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "testi.fnt");
+    for (const std::string& path : {dir.dir() + "testi.fnt", std::string("/dev/zero")}) {
+        LogCapture capture;
+        std::vector<std::string> lines;
+        EXPECT_FALSE(readLines(path, lines, true));
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{"Could not open file " + path + "for reading"});
+        EXPECT_FALSE(readFileContents(path, MaxTextFileBytes));
+    }
+}
+
+TEST(ReadFileContents, WholeFileUpToTheLimitAndOneLineBeyondIt)
+{
+    TempDir dir;
+    dir.write("bytes.bin", std::string("a\0b\r\n", 5));
+    EXPECT_EQ(readFileContents(dir.dir() + "bytes.bin", 5), std::string("a\0b\r\n", 5));
+
+    LogCapture capture;
+    EXPECT_FALSE(readFileContents(dir.dir() + "bytes.bin", 4));
+    EXPECT_EQ(capture.messages(),
+              std::vector<std::string>{"file " + dir.dir() + "bytes.bin is larger than 4 bytes, not read"});
+}
+
 TEST(SplitWords, AnyWhitespaceSeparatesAndNothingEmptyIsAdded)
 {
     std::vector<std::string> words{"kept"};

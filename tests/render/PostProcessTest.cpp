@@ -122,6 +122,20 @@ TEST_F(PostProcessTest, GlowFrameLogsNothingAndLeavesThePromisedState)
     EXPECT_EQ(probe::matrix(GL_PROJECTION_MATRIX), probe::perspective());
 }
 
+// glowsteps = 2000000000 in the script held one frame for ever: the chain runs at most
+// MaxBlurSteps and says so once, not at every frame.
+TEST_F(PostProcessTest, HugeStepCountIsCutAndLoggedOnce)
+{
+    LogCapture log;
+    drawSpot(1.0f);
+    post.glow(0, 2000000000, 0.05f, 0.05f, 1.0f, 2.0f, true);
+    post.glow(0, 2000000000, 0.05f, 0.05f, 1.0f, 2.0f, true);
+    EXPECT_EQ(post.boundedSteps(PostProcess::MaxBlurSteps), PostProcess::MaxBlurSteps);
+    EXPECT_EQ(post.boundedSteps(-3), -3) << "no steps at all, as before";
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"glow steps 2000000000 cut to 64"});
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The spot covers window columns 115..140; the glow is measured just outside it.
 TEST_F(PostProcessTest, GlowSpreadsLightAroundABrightSpot)
 {

@@ -1,15 +1,19 @@
-// Decoding through DevIL: row order, channel values, the alpha of JPEGs and the failure line.
+// Decoding through TurboJPEG and libpng: row order, channel values, the alpha of JPEGs, and the
+// failure line for files that are broken, hostile, beyond the size limit or not files at all.
 #include "resources/ImageDecoder.h"
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace democore;
 
 namespace {
 
 const std::string graphics = std::string(FIXTURE_DIR) + "/graphics/";
+const std::string hostile = std::string(FIXTURE_DIR) + "/hostile/";
 
 std::array<int, 4> pixel(const Image& image, int x, int y)
 {
@@ -49,12 +53,42 @@ TEST(ImageDecoderTest, JpegGetsOpaqueAlphaAndTopRowFirst)
         ASSERT_EQ(image->pixels[static_cast<std::size_t>(i)], 255);
 }
 
-TEST(ImageDecoderTest, UndecodableFilesLogAndAnswerNothing)
+namespace {
+
+struct RefusedImage {
+    const char* name;
+    std::string path;
+    bool jpeg;
+};
+
+void PrintTo(const RefusedImage& image, std::ostream* out)
 {
-    for (const std::string name : {"broken.png", "missing.png"}) {
-        LogCapture log;
-        const std::string path = graphics + name;
-        EXPECT_FALSE(loadImageRGBA(path));
-        EXPECT_EQ(log.messages(), std::vector<std::string>{"loading image " + path + " failed!"});
-    }
+    *out << image.name;
 }
+
+class ImageDecoderRefusal : public testing::TestWithParam<RefusedImage> {};
+
+} // namespace
+
+// Each is refused with the one failure line, quickly and without asking for the claimed memory.
+TEST_P(ImageDecoderRefusal, LogsTheFailureLineAndAnswersNothing)
+{
+    const RefusedImage& file = GetParam();
+    std::filesystem::create_directory("folder.png"); // in the test's scratch folder
+    LogCapture log;
+    EXPECT_FALSE(file.jpeg ? loadImageRGB(file.path) : loadImageRGBA(file.path));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"loading image " + file.path + " failed!"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImageDecoderRefusal,
+    testing::Values(RefusedImage{"broken_png", graphics + "broken.png", false},
+                    RefusedImage{"missing_png", graphics + "missing.png", false},
+                    RefusedImage{"six_byte_jpeg_that_never_ends", hostile + "six.jpg", true},
+                    RefusedImage{"jpeg_claiming_32784x64527", hostile + "huge.jpg", true},
+                    RefusedImage{"png_claiming_100000x100000", hostile + "huge.png", false},
+                    RefusedImage{"png_one_pixel_wider_than_the_limit", hostile + "wide.png", false},
+                    RefusedImage{"jpeg_read_as_png", graphics + "photo.jpg", false},
+                    RefusedImage{"folder_named_like_a_picture", "folder.png", false}),
+    [](const testing::TestParamInfo<RefusedImage>& param) { return std::string(param.param.name); });
+

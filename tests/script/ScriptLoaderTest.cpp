@@ -402,4 +402,65 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { EXPECT_EQ(System::instance().endTime(), 1000); }}),
     [](const ::testing::TestParamInfo<ShortLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
+// Counts and sizes from the script that would size an allocation or a loop: each has its limit,
+// and going past it is one reported line.
+class Limits : public ShortLines {};
+
+TEST_P(Limits, AreReportedOnceAndKeptWithin)
+{
+    const ShortLineCase& c = GetParam();
+    EXPECT_EQ(loadText(c.script), c.messages);
+    if (c.check)
+        c.check();
+}
+
+std::string triggerBlock(int count)
+{
+    std::string text = "trigger t\n{\n";
+    for (int i = count; i > 0; --i)
+        text += std::to_string(i) + " 5\n";
+    return text + "}\n";
+}
+
+std::string renderTarget(const std::string& name, int width, int height)
+{
+    return "rendertarget " + name + "\n{\nwidth = " + std::to_string(width) + "\nheight = " +
+           std::to_string(height) + "\n}\n";
+}
+
+const Image& image(const std::string& name)
+{
+    return TextureManager::instance().images().at(name);
+}
+
+constexpr int side = ResourceBlocks::MaxRenderTargetSide;
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptLoader, Limits,
+    ::testing::Values(
+        ShortLineCase{"TriggersWrittenBackwardsLoadSorted", "trigger t\n{\n300 10\n100 20\n200 30\n100 40\n}\n", {},
+                      [] {
+                          EXPECT_EQ(sync().getTriggers("t")->triggers(),
+                                    (std::vector<Trigger>{{100, 20}, {100, 40}, {200, 30}, {300, 10}}));
+                      }},
+        ShortLineCase{"TriggerListCutAtItsLimit", triggerBlock(TriggerSystem::MaxTriggers + 2),
+                      {err(TriggerSystem::MaxTriggers + 3, "trigger list cut at 250000 triggers")},
+                      [] {
+                          const TriggerSystem& list = *sync().getTriggers("t");
+                          ASSERT_EQ(list.count(), TriggerSystem::MaxTriggers);
+                          EXPECT_EQ(list.triggers().front(), (Trigger{3, 5}));
+                      }},
+        ShortLineCase{"RenderTargetWiderThanTheLimit", renderTarget("wide", side + 1, 16),
+                      {err(5, "rendertarget size too large!")},
+                      [] { EXPECT_TRUE(image("wide").empty()); }},
+        ShortLineCase{"RenderTargetsBeyondTheirBudget",
+                      renderTarget("a", side, side) + renderTarget("b", side, side) + renderTarget("c", 32, 32),
+                      {err(15, "rendertargets over their memory budget of 128 MiB!")},
+                      [] {
+                          EXPECT_FALSE(image("a").empty());
+                          EXPECT_FALSE(image("b").empty());
+                          EXPECT_TRUE(image("c").empty());
+                      }}),
+    [](const ::testing::TestParamInfo<ShortLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <ostream>
 
 #include <vector>
@@ -191,4 +193,28 @@ TEST(SetupDialogResult, UnacceptedDialogLeavesTheInitialChoices)
     EXPECT_FALSE(dialog.isAlwaysOnTop());
     EXPECT_EQ(dialog.desktopWidth(), 1280);
     EXPECT_EQ(dialog.desktopHeight(), 1024);
+}
+
+// Without a display GTK cannot start: the run is not accepted and says why, which the wiring
+// turns into a failed start rather than a user turning away.
+TEST(SetupDialogRun, NoDisplayIsNotShownAndSaysWhy)
+{
+    struct Case {
+        const char* display;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"", "no display (DISPLAY is not set)"},
+        {":987", "GTK cannot open the display :987"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        ::setenv("DISPLAY", c.display, 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        SetupDialog dialog({{1024, 768, 32, 60}}, Desktop);
+        EXPECT_FALSE(dialog.run(true));
+        EXPECT_FALSE(dialog.wasShown());
+        EXPECT_FALSE(dialog.isAccepted());
+        EXPECT_EQ(dialog.failure(), c.failure);
+    }
 }

@@ -148,6 +148,33 @@ TEST_F(SdlEvents, APollWithNothingQueuedEndsThePress)
     EXPECT_TRUE(window.keyDown(vk::S));
 }
 
+// X11 queues each mouse move and key repeat: Escape behind 40 of each must act at the next poll.
+TEST_F(SdlEvents, MouseMotionAndKeyRepeatsDoNotHoldEscapeBack)
+{
+    pushKey(SDLK_RETURN, true);
+    for (int i = 0; i < 40; ++i) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = i;
+        ASSERT_EQ(SDL_PushEvent(&motion), 1);
+        SDL_Event repeat{};
+        repeat.type = SDL_KEYDOWN;
+        repeat.key.keysym.sym = SDLK_RETURN;
+        repeat.key.state = SDL_PRESSED;
+        repeat.key.repeat = 1;
+        ASSERT_EQ(SDL_PushEvent(&repeat), 1);
+    }
+    pushKey(SDLK_ESCAPE, true);
+
+    EXPECT_TRUE(window.pollOneEvent());
+    EXPECT_TRUE(window.keyPressed(vk::Enter));
+    EXPECT_TRUE(window.pollOneEvent());
+    EXPECT_TRUE(window.keyDown(vk::Escape));
+    EXPECT_FALSE(window.keyPressed(vk::Enter)) << "a held key is pressed once, not at every repeat";
+    EXPECT_TRUE(window.keyDown(vk::Enter));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
 TEST_F(SdlEvents, RightShiftCountsAsShift)
 {
     pushKey(SDLK_RSHIFT, true);

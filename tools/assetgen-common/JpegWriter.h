@@ -1,5 +1,5 @@
-// A small baseline JPEG encoder (YCbCr 4:4:4, standard Huffman tables): reproducible bit for bit,
-// independent of whatever encoder the machine has.
+// JPEG output through libjpeg-turbo (TurboJPEG) with fixed settings: baseline, 4:4:4, accurate
+// DCT, so the same pixels always give the same file with the same library.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-// rgb: width x height x 3 bytes, rows from the top. quality 1..100 (IJG scaling of the standard tables).
+// rgb: width x height x 3 bytes, rows from the top. quality 1..100.
 bool writeJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, int quality);
 
 }  // namespace assetgen

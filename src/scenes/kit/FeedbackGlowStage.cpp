@@ -1,10 +1,7 @@
 #include "scenes/kit/FeedbackGlowStage.h"
 
-#include "core/Log.h"
 #include "render/PostProcess.h"
 #include "script/Params.h"
-
-#include <algorithm>
 
 namespace democore {
 
@@ -48,13 +45,8 @@ void FeedbackGlowStage::finish(Params& params, float time)
     PostProcess& post = PostProcess::instance();
     post.beginTarget(0, true);
     feedback_->drawResult();
-    const int wanted = params.getInt("glowsteps");
-    const int steps = std::clamp(wanted, 0, MaxGlowSteps);
-    if (steps != wanted && wanted != reportedGlowSteps_) {
-        Log::write("glowsteps ", wanted, " is out of range, using ", steps, "!");
-        reportedGlowSteps_ = wanted;
-    }
-    post.glow(0, steps, params.getFloat("glowx"), params.getFloat("glowy"),
+    // The glow chain bounds the step count itself.
+    post.glow(0, params.getInt("glowsteps"), params.getFloat("glowx"), params.getFloat("glowy"),
               params.getFloat("glowbluralpha"), params.getFloat("glowexp"), true);
 }
 

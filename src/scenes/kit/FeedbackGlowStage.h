@@ -15,9 +15,6 @@ class Params;
 
 class FeedbackGlowStage {
 public:
-    // Bound of "glowsteps": each step is two full passes at 128 x 128.
-    static constexpr int MaxGlowSteps = 64;
-
     // A new feedback effect with its defaults on the named target (call from the scene's init;
     // a second call releases the first effect).
     void create(const std::string& target = "feedback_0");
@@ -40,8 +37,6 @@ public:
 
 private:
     std::unique_ptr<FeedbackEffect> feedback_;
-    // The last out-of-range "glowsteps" that was logged (read every frame, logged once).
-    int reportedGlowSteps_ = 0;
 };
 
 } // namespace democore

@@ -127,6 +127,24 @@ TEST(FontManagerTest, UnreadableNumbersBecomeMinusOne)
     EXPECT_EQ(font->glyph('D')->chnl, -1);
 }
 
+// Numbers at the int limits are cut to the checked range, so the advance, kerning and width sums
+// stay exact instead of overflowing.
+TEST(FontManagerTest, NumbersNearTheIntLimitsAreCutToTheirRange)
+{
+    LogCapture log;
+    Font* font = loadFont("wide", "int_limits.fnt");
+    ASSERT_NE(font, nullptr);
+    const std::string file = "font description " + fixtures + "/int_limits.fnt: ";
+    const std::string max = std::to_string(FontManager::MaxNumber);
+    EXPECT_TRUE(log.contains(file + "xadvance=2147483647 cut to " + max));
+    EXPECT_TRUE(log.contains(file + "xoffset=-2147483648 cut to -" + max));
+    EXPECT_TRUE(log.contains(file + "amount=2147483647 cut to " + max));
+    EXPECT_EQ(font->glyph('B')->xoffset, -FontManager::MaxNumber);
+    const double m = FontManager::MaxNumber;
+    EXPECT_FLOAT_EQ(font->getTextWidth("AB"), static_cast<float>(3 * m));
+    EXPECT_FLOAT_EQ(font->getTextWidth(std::string(1000, 'B')), static_cast<float>(1000 * m));
+}
+
 TEST(FontManagerTest, ParseNumberToken)
 {
     struct Case {

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of tests/fuzz with clang (AddressSanitizer, UndefinedBehavior-
+# Sanitizer) into build-fuzz/ and runs each for the given number of seconds, seeded with the
+# committed data, the test fixtures and the reproducers. Inputs that crash, leak or time out are
+# kept in build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture.
+#
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image track
+#   FUZZ_JOBS=N                                 run N harnesses side by side (default 1)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-120}"
+shift || true
+harnesses=("$@")
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(script font obj image track)
+build="$root/build-fuzz"
+
+bash "$root/scripts/install-deps.sh" --hardening
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORRELVANE_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > "$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
+
+declare -A target=([script]=fuzz_scriptloader [font]=fuzz_fontdescription [obj]=fuzz_objreader
+                   [image]=fuzz_imagedecoder [track]=fuzz_trackdecoder)
+targets=()
+for h in "${harnesses[@]}"; do
+  [ -n "${target[$h]:-}" ] || { echo "fuzz: unknown harness $h (script font obj image track)" >&2; exit 2; }
+  targets+=("${target[$h]}")
+done
+cmake --build "$build" -j2 --target "${targets[@]}"
+
+# Seeds: small committed files of each kind, copied into a fresh corpus folder per harness.
+seed() {
+  local dir="$1"; shift
+  mkdir -p "$dir"
+  for f in "$@"; do
+    [ -f "$f" ] && [ "$(stat -c %s "$f")" -le 65536 ] && cp "$f" "$dir/$(basename "$(dirname "$f")")_$(basename "$f")"
+  done
+  return 0
+}
+corpus="$build/corpus"
+rm -rf "$corpus"
+seed "$corpus/script" "$root"/data/script.txt "$root"/tests/script/fixtures/*.txt \
+  "$root"/tests/e2e/fixtures/data/script.txt "$root"/tests/fuzz/seeds/script/*
+seed "$corpus/font" "$root"/data/fonts/*.fnt "$root"/tests/resources/fonts/fixtures/*.fnt
+seed "$corpus/obj" "$root"/tests/resources/meshes/fixtures/*.obj "$root"/tests/e2e/fixtures/data/meshes/*.obj
+seed "$corpus/image" "$root"/tests/resources/fixtures/graphics/* "$root"/tests/resources/fixtures/hostile/* \
+  "$root"/data/graphics/*.png "$root"/tests/e2e/fixtures/data/graphics/*
+seed "$corpus/track" "$root"/tests/e2e/fixtures/data/audio/*
+# The soundtrack cut short, as the damaged-track reproducer was, and small files of other formats.
+head -c 6000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_6000.ogg"
+head -c 40000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_40000.ogg"
+for kind in ogg flac wav; do
+  sox -q -n -r 8000 -c 2 "$corpus/track/tone.$kind" synth 0.25 sine 440 2>/dev/null || true
+done
+
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/library-leaks.supp:print_suppressions=0"
+
+run() {
+  local h="$1" bin="$build/tests/fuzz/${target[$1]}"
+  local findings="$build/findings/$h" work="$build/work/$h"
+  mkdir -p "$findings" "$work"
+  # Each harness in its own folder: the path-taking readers write their scratch file there.
+  (cd "$work" && "$bin" "$corpus/$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+     -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 > "$build/$h.log" 2>&1) || true
+  local execs cov ft
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$h.log" | grep -o '[0-9]*$' || echo "?")
+  cov=$(grep -oE 'cov: [0-9]+' "$build/$h.log" | tail -1 | grep -o '[0-9]*' || echo "?")
+  ft=$(grep -oE 'ft: [0-9]+' "$build/$h.log" | tail -1 | grep -o '[0-9]*' || echo "?")
+  local found
+  found=$(find "$findings" -type f | wc -l)
+  echo "fuzz $h: ${seconds}s, $execs execs, cov $cov, ft $ft, $found finding(s) in $findings (log: $build/$h.log)"
+}
+
+jobs_max="${FUZZ_JOBS:-1}"
+for h in "${harnesses[@]}"; do
+  run "$h" &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
+done
+wait
+status=0
+for h in "${harnesses[@]}"; do
+  [ -z "$(find "$build/findings/$h" -type f 2>/dev/null)" ] || status=1
+done
+exit $status

@@ -1,0 +1,29 @@
+// The script loader with the resource blocks, as the demo loads data/script.txt.
+#include "FuzzInput.h"
+
+#include "audio/SyncManager.h"
+#include "resources/MeshManager.h"
+#include "resources/ResourceBlocks.h"
+#include "resources/TextureManager.h"
+#include "script/Params.h"
+#include "script/ScriptLoader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzInput input(".txt");
+    democore::ScriptLoader loader;
+    democore::ResourceBlocks::registerWith(loader);
+    loader.loadScript(input.write(data, size));
+    // The queries the scenes make of what was loaded.
+    for (const auto& [name, list] : democore::SyncManager::instance().triggerLists()) {
+        list.pulseAt(1000);
+        list.passedCountAt(1000);
+    }
+    for (const auto& [name, event] : democore::SyncManager::instance().events())
+        event.valueAt(1000);
+    democore::SyncManager::instance().updateBpms();
+    democore::TextureManager::instance().clear();
+    democore::MeshManager::instance().clear();
+    democore::Params::instance().reset();
+    return 0;
+}
