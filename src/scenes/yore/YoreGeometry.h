@@ -52,6 +52,9 @@ public:
     // One point per star that shows (fade·alpha above 0), in its colour.
     static void starPoints(const std::vector<Star>& stars, std::vector<Vertex>& out);
 
+    // Multiplies every vertex's alpha by gain.
+    static void scaleAlpha(std::vector<Vertex>& vertices, float gain);
+
     // Send an array with glDrawArrays; mode is a GL primitive (GL_LINES, GL_LINE_STRIP, ...).
     // The positions take the current colour; vertices carry their own, and texture coordinates
     // when textured.
