@@ -3,9 +3,11 @@
 #include "core/Log.h"
 #include "core/math/MathUtils.h"
 #include "render/DrawHelpers.h"
+#include "resources/FontManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
 #include "window/DrawingScale.h"
+#include "window/GLView.h"
 
 #include <GL/glew.h>
 
@@ -20,6 +22,24 @@ namespace {
 
 constexpr const char* Namespace = "yore";
 constexpr const char* SceneChange = "yorescenechange";
+
+// When each poem line fades in and out (ms of demo time; each fade lasts FadeLength).
+struct PoemTiming {
+    int fadeIn;
+    int fadeOut;
+};
+constexpr PoemTiming PoemTimes[Yore::PoemLines] = {
+    {145000, 150000}, {148500, 153500}, {152000, 157000}, {155500, 160500},
+    {167000, 172000}, {170500, 175500}, {182000, 187000}, {185500, 190500},
+};
+constexpr float FadeLength = 2000.0f;
+constexpr float TextScale = 1.6f;
+constexpr float TextLeft = 50.0f;
+constexpr float FirstStanzaTop = 30.0f;
+// The second stanza hangs this far above the bottom edge (at y = 400 on a 768-pixel window),
+// so its last line stays inside shorter windows such as 720 pixels.
+constexpr float SecondStanzaFromBottom = 368.0f;
+constexpr float CreditsFromBottom = 150.0f;
 
 } // namespace
 
@@ -40,6 +60,7 @@ void Yore::init()
     demomath::srand(static_cast<unsigned int>(params.getInt("seed")));
     buildShoreline(params);
     buildStars(params);
+    buildText();
 
     YoreGeometry::grid(grid_);
     phaseValuesSet_ = false;
@@ -93,6 +114,38 @@ void Yore::buildStars(Params& params)
         star.generate(alphaRange, startRange, color);
 }
 
+void Yore::buildText()
+{
+    text_.setFont(TextFont);
+    const Font* font = FontManager::instance().getFont(TextFont);
+    const float spacing = font ? 2.0f * font->getLineHeight() : 0.0f;
+    const float height = static_cast<float>(GLView::instance().height());
+    const std::vector<std::string> lines = SceneText::load(Namespace, PoemLines + CreditLines);
+    const demomath::Color3 white(1.0f, 1.0f, 1.0f);
+
+    for (int i = 0; i < PoemLines; ++i) {
+        const int row = i % 4;
+        const float top = i < 4 ? FirstStanzaTop : height - SecondStanzaFromBottom;
+        const auto fadeIn = static_cast<float>(PoemTimes[i].fadeIn);
+        const auto fadeOut = static_cast<float>(PoemTimes[i].fadeOut);
+        text_.addLine(lines[static_cast<std::size_t>(i)], TextLeft, top + static_cast<float>(row) * spacing, TextScale,
+                      white, demomath::Range(fadeIn, fadeIn + FadeLength), demomath::Range(fadeOut, fadeOut + FadeLength),
+                      true);
+    }
+
+    // One line near the bottom; each name starts where the previous one's width (at the font's
+    // own scale) ends, plus a gap.
+    float x = TextLeft;
+    for (int k = 0; k < CreditLines; ++k) {
+        const std::string& credit = lines[static_cast<std::size_t>(PoemLines + k)];
+        const auto start = static_cast<float>(CreditStart + CreditInterval * k);
+        const auto step = static_cast<float>(CreditInterval);
+        text_.addLine(credit, x, height - CreditsFromBottom, TextScale, white, demomath::Range(start, start + step),
+                      demomath::Range(start + step, start + 2.0f * step), false);
+        x += (font ? font->getTextWidth(credit) : 0.0f) + CreditGap;
+    }
+}
+
 void Yore::deinit() {}
 
 void Yore::update()
@@ -104,6 +157,7 @@ void Yore::update()
     updatePuffs(params, phase);
     for (Star& star : stars_)
         star.update(position);
+    text_.update();
 }
 
 void Yore::updateCameraAndFeedback(Params& params, int phase)
@@ -197,14 +251,24 @@ void Yore::draw()
     Vector3 right, up, back;
     getBillboardAxes(right, up, back);
     buildFrameGeometry(right, up);
-    drawScene(false);
+    drawScene(false, 1.0f);
 
+    // Depth writes must be on for the clear to reach the buffer; the moon turns them off.
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
+    // The feedback keeps most of its image every frame, so what goes in is dimmed by
+    // "feedbackalpha" or the trails would burn white.
+    const float feedbackAlpha = params.getFloat("feedbackalpha");
+    YoreGeometry::scaleAlpha(puffQuads_, feedbackAlpha);
+    YoreGeometry::scaleAlpha(starPoints_, feedbackAlpha);
     applyCamera();
     feedback_.beginCapture();
-    drawScene(true);
+    drawScene(true, feedbackAlpha);
     feedback_.endCapture();
+    // The post-processing target is cleared next, and its depth only with depth writes on:
+    // a stale depth would hide the feedback result.
+    glDepthMask(GL_TRUE);
 
     feedback_.finish(params, position);
 
@@ -212,11 +276,11 @@ void Yore::draw()
     BlackFade::draw(fade);
 }
 
-void Yore::drawScene(bool feedbackPass)
+void Yore::drawScene(bool feedbackPass, float alphaGain)
 {
     applyCamera();
-    drawMoon();
-    drawShore(feedbackPass);
+    drawMoon(alphaGain);
+    drawShore(feedbackPass, alphaGain);
 
     setScaledPointSize(2.0f);
     glEnable(GL_POINT_SMOOTH);
@@ -224,10 +288,13 @@ void Yore::drawScene(bool feedbackPass)
     YoreGeometry::draw(GL_POINTS, starPoints_, false);
     glDisable(GL_POINT_SMOOTH);
 
+    // Text stays out of the trails, which would bury its letters.
+    if (!feedbackPass)
+        text_.draw();
     glDisable(GL_TEXTURE_2D);
 }
 
-void Yore::drawMoon()
+void Yore::drawMoon(float alphaGain)
 {
     Params& params = Params::instance();
     const demomath::Color3 color = params.getColor3("mooncolor");
@@ -245,7 +312,7 @@ void Yore::drawMoon()
 
     glPushMatrix();
     glTranslatef(centre.x, centre.y, centre.z);
-    color.setColor(alpha);
+    color.setColor(alpha * alphaGain);
     YoreGeometry::draw(GL_LINE_STRIP, outerArc_);
     YoreGeometry::draw(GL_LINE_STRIP, innerArc_);
 
@@ -264,7 +331,7 @@ void Yore::drawMoon()
     glDisable(GL_LINE_SMOOTH);
 }
 
-void Yore::drawShore(bool feedbackPass)
+void Yore::drawShore(bool feedbackPass, float alphaGain)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -276,7 +343,7 @@ void Yore::drawShore(bool feedbackPass)
         YoreGeometry::draw(GL_LINES, grid_);
     }
 
-    Params::instance().getColor3("shorecolor").setColor(0.3f);
+    Params::instance().getColor3("shorecolor").setColor(0.3f * alphaGain);
     setScaledLineWidth(2.0f);
     YoreGeometry::draw(GL_LINE_STRIP, shoreStrip_);
     setScaledLineWidth(1.0f);

@@ -7,6 +7,7 @@
 
 #include "core/math/CatmullRomCurve.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TimedText.h"
 #include "scenes/yore/MoonParticle.h"
 #include "scenes/yore/Star.h"
 #include "scenes/yore/YoreGeometry.h"
@@ -29,6 +30,14 @@ public:
     static constexpr int MaxMoonParticles = 5000;
 
     static constexpr const char* SmokeTexture = "smoke1.png";
+    static constexpr const char* TextFont = "debugfont";
+    // data/text/yore.txt: eight poem lines, then the three credit lines.
+    static constexpr int PoemLines = 8;
+    static constexpr int CreditLines = 3;
+    // The credits begin over the coda, one after another.
+    static constexpr int CreditStart = 192000;
+    static constexpr int CreditInterval = 1000;
+    static constexpr float CreditGap = 40.0f;
 
     void init() override;
     void deinit() override;
@@ -50,6 +59,7 @@ public:
     const std::vector<YoreGeometry::Vertex>& puffQuads() const { return puffQuads_; }
     const std::vector<YoreGeometry::Vertex>& starPoints() const { return starPoints_; }
     FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
+    const TimedText& text() const { return text_; }
 
     // value cut into [0, limit]; a cut is logged.
     static int boundCount(const std::string& name, int value, int limit);
@@ -57,18 +67,21 @@ public:
 private:
     void buildShoreline(Params& params);
     void buildStars(Params& params);
+    void buildText();
     void updateCameraAndFeedback(Params& params, int phase);
     void updatePuffs(Params& params, int phase);
     void applyCamera() const;
-    void drawScene(bool feedbackPass);
-    void drawMoon();
-    void drawShore(bool feedbackPass);
+    // alphaGain scales every alpha the pass draws (1 for the screen).
+    void drawScene(bool feedbackPass, float alphaGain);
+    void drawMoon(float alphaGain);
+    void drawShore(bool feedbackPass, float alphaGain);
 
     LookAtCamera camera_;
     FeedbackGlowStage feedback_;
     demomath::CatmullRomCurve shoreline_;
     std::vector<MoonParticle> moonParticles_;
     std::vector<Star> stars_;
+    TimedText text_;
 
     // Camera and feedback hold their values from the last switch on; a seek straight past it
     // finds them unset and takes them once from the shore phase before.

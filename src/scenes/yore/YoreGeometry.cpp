@@ -94,6 +94,12 @@ void YoreGeometry::starPoints(const std::vector<Star>& stars, std::vector<Vertex
     }
 }
 
+void YoreGeometry::scaleAlpha(std::vector<Vertex>& vertices, float gain)
+{
+    for (Vertex& vertex : vertices)
+        vertex.a *= gain;
+}
+
 void YoreGeometry::draw(unsigned int mode, const std::vector<Vector3>& positions)
 {
     if (positions.empty())

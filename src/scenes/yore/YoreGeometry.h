@@ -38,7 +38,8 @@ public:
     // (sin 2πu, cos 2πu, 0)·size. u = 0 is straight up, 0.25 is +x.
     static void outerArc(float startTurn, float endTurn, float size, std::vector<demomath::Vector3>& out);
     // The half circle through the heights of the outer arc's ends, centred between them:
-    // 51 vertices from v = 0.5 to v = 1. With end = 0.5 − start it closes the crescent.
+    // 51 vertices from v = 0.5 to v = 1. When both ends have the same x (start + end = 0.5 or
+    // 1.5) it meets the outer arc at its ends and closes the crescent.
     static void innerArc(float startTurn, float endTurn, float size, std::vector<demomath::Vector3>& out);
     // Line pairs of the faint grid on the plane y = 0.
     static void grid(std::vector<demomath::Vector3>& out);
@@ -51,6 +52,9 @@ public:
                           const demomath::Vector3& up, std::vector<Vertex>& out);
     // One point per star that shows (fade·alpha above 0), in its colour.
     static void starPoints(const std::vector<Star>& stars, std::vector<Vertex>& out);
+
+    // Multiplies every vertex's alpha by gain.
+    static void scaleAlpha(std::vector<Vertex>& vertices, float gain);
 
     // Send an array with glDrawArrays; mode is a GL primitive (GL_LINES, GL_LINE_STRIP, ...).
     // The positions take the current colour; vertices carry their own, and texture coordinates

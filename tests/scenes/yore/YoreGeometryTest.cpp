@@ -47,19 +47,34 @@ TEST(YoreMoonArcs, HalfTurnFromTheTopIsTheRightHalfCircleTwice)
     }
 }
 
-TEST(YoreMoonArcs, SymmetricEndsCloseACrescentBulgingRight)
+struct Crescent {
+    const char* name;
+    float start;
+    float end;
+    float side; // +1: bulging towards +x, −1: towards −x
+};
+
+class YoreMoonCrescent : public testing::TestWithParam<Crescent> {};
+
+TEST_P(YoreMoonCrescent, EndsOfEqualXCloseACrescent)
 {
-    // start + end = 0.5: both arcs meet at their ends, the inner one bulging further out.
+    // Both arcs meet at their ends, the inner one bulging further out on the same side.
+    const Crescent& c = GetParam();
     std::vector<Vector3> outer, inner;
-    YoreGeometry::outerArc(0.06f, 0.44f, 1.0f, outer);
-    YoreGeometry::innerArc(0.06f, 0.44f, 1.0f, inner);
+    YoreGeometry::outerArc(c.start, c.end, 1.0f, outer);
+    YoreGeometry::innerArc(c.start, c.end, 1.0f, inner);
     ASSERT_FALSE(outer.empty());
     ASSERT_EQ(inner.size(), 51u);
     expectNear(inner.front(), outer.front());
     expectNear(inner.back(), outer.back());
-    EXPECT_NEAR(outer[outer.size() / 2].x, 1.0f, 1e-3f);
-    EXPECT_GT(inner[25].x, 1.2f);
+    EXPECT_NEAR(outer[outer.size() / 2].x, c.side, 1e-3f);
+    EXPECT_GT(inner[25].x * c.side, 1.2f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, YoreMoonCrescent,
+                         testing::Values(Crescent{"LitTowardsPlusX", 0.06f, 0.44f, 1.0f},
+                                         Crescent{"LitTowardsMinusX", 0.56f, 0.94f, -1.0f}),
+                         [](const testing::TestParamInfo<Crescent>& c) { return std::string(c.param.name); });
 
 struct ArcBounds {
     const char* name;

@@ -1,13 +1,18 @@
 // The Yore scene's simulation without GL: the seeded build in init and what a second init
 // releases, the bounded counts, the cameras and feedback sets of the phases, the smoke puffs
-// and the stars over the clock (also when it goes back), and missing cues.
+// and the stars over the clock (also when it goes back), missing cues, and the timed poem and
+// credit lines.
 #include "audio/SyncManager.h"
+#include "resources/FontManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"
 #include "support/LogCapture.h"
+#include "window/GLView.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -327,6 +332,87 @@ TEST_F(YoreSceneTest, FrameGeometryFollowsTheSceneState)
     EXPECT_EQ(yore.starPoints().size(), yore.stars().size());
     EXPECT_EQ(yore.innerArc().size(), 51u);
     EXPECT_FALSE(yore.outerArc().empty());
+}
+
+// The scene's text file in the test's own folder, and the demo's font for the widths.
+class YoreTextTest : public YoreSceneTest {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories("data/text");
+        std::ofstream file("data/text/yore.txt");
+        file << "# poem\n";
+        for (int i = 1; i <= 8; ++i)
+            file << "line " << i << (i == 4 ? "\n\n" : "\n");
+        file << "# credits\nZOLT\nQUENMAR\nSorrelvane 2026\n";
+        file.close();
+        LogCapture quiet;
+        FontManager::instance().addFont(Yore::TextFont, std::string(SOURCE_ROOT) + "/data/fonts/testi.fnt", "testi_0.png");
+        font = FontManager::instance().getFont(Yore::TextFont);
+        ASSERT_NE(font, nullptr);
+        YoreSceneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FontManager::instance().clear();
+        YoreSceneTest::TearDown();
+    }
+
+    const TimedTextLine& line(std::size_t i) const { return yore.text().lines().at(i); }
+
+    const Font* font = nullptr;
+};
+
+TEST_F(YoreTextTest, CreditsFollowOneAnotherFromTheCodaOnOneLine)
+{
+    ASSERT_EQ(yore.text().lines().size(), 11u);
+    const float bottom = static_cast<float>(GLView::instance().height()) - 150.0f;
+    float x = 50.0f;
+    const char* names[] = {"ZOLT", "QUENMAR", "Sorrelvane 2026"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const TimedTextLine& credit = line(8 + k);
+        const float start = 192000.0f + 1000.0f * static_cast<float>(k);
+        EXPECT_EQ(credit.text, names[k]);
+        EXPECT_FLOAT_EQ(credit.x, x);
+        EXPECT_FLOAT_EQ(credit.y, bottom);
+        EXPECT_FLOAT_EQ(credit.fadeIn.minimum, start);
+        EXPECT_FLOAT_EQ(credit.fadeIn.maximum, start + 1000.0f);
+        EXPECT_FLOAT_EQ(credit.fadeOut.minimum, start + 1000.0f);
+        EXPECT_FLOAT_EQ(credit.fadeOut.maximum, start + 2000.0f);
+        EXPECT_EQ(credit.driftX, 0.0f);
+        EXPECT_EQ(credit.driftY, 0.0f);
+        // Fully shown for an instant, and alone then.
+        for (std::size_t other = 0; other < 3; ++other)
+            EXPECT_FLOAT_EQ(TimedText::place(line(8 + other), start + 1000.0f).alpha, other == k ? 1.0f : 0.0f);
+        x += font->getTextWidth(names[k]) + 40.0f;
+    }
+    EXPECT_GT(line(9).x, line(8).x + 40.0f);
+}
+
+TEST_F(YoreTextTest, PoemStanzasTakeTheirLinesInOrderAndDrift)
+{
+    const float spacing = 2.0f * font->getLineHeight();
+    const float secondTop = static_cast<float>(GLView::instance().height()) - 368.0f;
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(line(i).text, "line " + std::to_string(i + 1));
+        const float top = i < 4 ? 30.0f : secondTop;
+        EXPECT_FLOAT_EQ(line(i).y, top + static_cast<float>(i % 4) * spacing);
+        EXPECT_LE(std::abs(line(i).driftX), 10.0f);
+        EXPECT_LE(std::abs(line(i).driftY), 5.0f);
+        EXPECT_FLOAT_EQ(line(i).fadeOut.maximum - line(i).fadeOut.minimum, 2000.0f);
+    }
+    EXPECT_FLOAT_EQ(line(0).fadeIn.minimum, 145000.0f);
+    // The last poem line is still fading while the first credit comes in.
+    EXPECT_FLOAT_EQ(line(7).fadeOut.maximum, 192500.0f);
+    EXPECT_GT(TimedText::place(line(7), 192200.0f).alpha, 0.0f);
+    EXPECT_GT(TimedText::place(line(8), 192200.0f).alpha, 0.0f);
+}
+
+TEST_F(YoreTextTest, InitAgainKeepsOnlyItsOwnLines)
+{
+    yore.init();
+    yore.init();
+    EXPECT_EQ(yore.text().lines().size(), 11u);
 }
 
 } // namespace
