@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <malloc.h>
 
 #include <cmath>
@@ -173,6 +176,7 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
     }
     const int textures = liveTextures();
     const std::size_t heap = mallinfo2().uordblks;
+    std::size_t lowest = SIZE_MAX;
     for (int i = 0; i < 40; ++i) {
         const GLuint previous = summer.feedbackEffect()->scratchTexture();
         summer.init();
@@ -185,9 +189,13 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
         EXPECT_TRUE(summer.wind().particles().empty());
         EXPECT_EQ(summer.text().lines().size(), 8u);
         frame(summer, 40000 + i * 10, 20);
+        // The software GL driver keeps buffers in flight now and then: the lowest heap over the
+        // last reloads is what a leak would raise.
+        if (i >= 30)
+            lowest = std::min(lowest, mallinfo2().uordblks);
     }
     EXPECT_EQ(liveTextures(), textures);
-    const std::size_t after = mallinfo2().uordblks;
+    const std::size_t after = lowest;
     // A leak of one reload's rain (5000 particles) or sun would show forty times over.
     EXPECT_LT(after, heap + 64 * 1024) << "heap grew from " << heap << " to " << after;
     EXPECT_EQ(summer.sunNodes().size(), static_cast<std::size_t>(Params::instance().getInt("summer", "sunnodecount")));

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <malloc.h>
 
 #include <filesystem>
@@ -132,13 +135,18 @@ TEST_F(ZivedScene, InitialisingAgainReplacesEverythingWithoutGrowing)
     const std::size_t heap = mallinfo2().uordblks;
     const std::size_t flowers = scene.meadow().flowers().size();
     const std::size_t stalks = scene.meadow().timothies().size();
+    // The software GL driver keeps megabytes in flight now and then (draw buffers freed a frame
+    // later), so the lowest heap over the last reloads is held against the start: a leaked
+    // meadow would raise every one of them.
+    std::size_t lowest = SIZE_MAX;
     for (int i = 0; i < 10; ++i) {
         scene.init();
         frameAt(scene, 112000);
+        if (i >= 5)
+            lowest = std::min(lowest, mallinfo2().uordblks);
     }
     EXPECT_EQ(liveTextures(), textures);
-    // Log lines and driver buffers come and go; a leaked meadow would be megabytes.
-    EXPECT_LT(mallinfo2().uordblks, heap + 256 * 1024);
+    EXPECT_LT(lowest, heap + 256 * 1024);
     EXPECT_EQ(scene.meadow().flowers().size(), flowers);
     EXPECT_EQ(scene.meadow().timothies().size(), stalks);
     EXPECT_EQ(scene.text().lines().size(), 8u);
