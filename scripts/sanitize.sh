@@ -4,7 +4,8 @@
 # scripts/lsan.supp (Mesa, fontconfig, GLib, D-Bus) are excused; every other report fails the run.
 #
 #   scripts/sanitize.sh          the tests that need no display (label unit)
-#   scripts/sanitize.sh --all    every test, GL, dialog and end-to-end ones too (Xvfb without DISPLAY)
+#   scripts/sanitize.sh --all    every test, GL, dialog and end-to-end ones too (Xvfb without DISPLAY);
+#                                --all --rerun-failed repeats only those that failed last time
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-sanitize"
@@ -21,6 +22,14 @@ runner=(ctest --output-on-failure -j2 --timeout 900)
 if [ "${1:-}" != "--all" ]; then
   exec "${runner[@]}" -L unit
 fi
+# Mesa unloads its driver at exit, before LeakSanitizer looks: its allocations would be reported
+# without a name to match the suppressions against. Loading the driver first keeps it mapped.
+driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"
+if [ -n "$driver" ]; then
+  export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
+[ "${2:-}" = "--rerun-failed" ] && runner+=(--rerun-failed)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${runner[@]}"
 fi
