@@ -100,12 +100,7 @@ void Summer::init()
     // reset empties the particles and colours of a previous init.
     wind_.reset(RainParticles, RainBoxMin, RainBoxMax);
     wind_.setDirection(RainDirection);
-    wind_.setSpeedRange(params.getRange("windspeed"));
-    wind_.setAlphaRange(params.getRange("windalpha"));
-    wind_.setEnergyRange(params.getRange("windenergy"));
-    wind_.addColor(params.getColor3("windcolor1"));
-    wind_.addColor(params.getColor3("windcolor2"));
-    wind_.addColor(params.getColor3("windcolor3"));
+    wind_.readParams(params);
     wind_.setPointSize(1.0f);
 
     // setFont drops the lines of a previous init.

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/math/MathUtils.h"
 #include "core/math/Matrix3.h"
+#include "script/Params.h"
 #include "window/DrawingScale.h"
 
 #include <GL/glew.h>
@@ -121,6 +122,16 @@ void WindParticleSystem::draw() const
         glVertex3f(particle.position.x, particle.position.y, particle.position.z);
     }
     glEnd();
+}
+
+void WindParticleSystem::readParams(Params& params)
+{
+    setSpeedRange(params.getRange("windspeed"));
+    setAlphaRange(params.getRange("windalpha"));
+    setEnergyRange(params.getRange("windenergy"));
+    addColor(params.getColor3("windcolor1"));
+    addColor(params.getColor3("windcolor2"));
+    addColor(params.getColor3("windcolor3"));
 }
 
 } // namespace democore

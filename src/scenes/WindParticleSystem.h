@@ -14,6 +14,8 @@
 
 namespace democore {
 
+class Params;
+
 class WindParticleSystem {
 public:
     // The most particles any system keeps; a larger maxCount is cut to this (with a log line),
@@ -33,6 +35,9 @@ public:
     // Reborn particles take color when use is true, else a random entry of the colour list.
     void setFixedColor(bool use, const demomath::Color3& color);
     void addColor(const demomath::Color3& color) { colors_.push_back(color); }
+    // The speed, alpha and energy ranges ("windspeed", "windalpha", "windenergy") and the three
+    // colours ("windcolor1" to "windcolor3") of the current namespace, in that order.
+    void readParams(Params& params);
     // New particles per step while below the limit (reset sets 1).
     void setSpawnPerStep(int count) { spawnPerStep_ = count; }
 

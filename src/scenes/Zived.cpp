@@ -74,12 +74,7 @@ void Zived::setUpWind(Params& params)
 {
     wind_.reset(2000, demomath::Vector3(-20.0f, -2.0f, -20.0f), demomath::Vector3(20.0f, 20.0f, 20.0f));
     wind_.setDirection(demomath::Vector3(1.0f, 0.0f, 0.0f));
-    wind_.setSpeedRange(params.getRange("windspeed"));
-    wind_.setAlphaRange(params.getRange("windalpha"));
-    wind_.setEnergyRange(params.getRange("windenergy"));
-    wind_.addColor(params.getColor3("windcolor1"));
-    wind_.addColor(params.getColor3("windcolor2"));
-    wind_.addColor(params.getColor3("windcolor3"));
+    wind_.readParams(params);
     wind_.setPointSize(1.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/math/MathUtils.h"
 #include "scenes/zived/MeadowSettings.h"
+#include "scenes/zived/Stem.h"
 #include "scenes/zived/VertexBatch.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@ using demomath::Vector3;
 namespace {
 
 constexpr float TwoPi = 6.283184f;
-constexpr float GroundY = -2.0f;
-const Vector3 Down(0.0f, -1.0f, 0.0f);
 
 } // namespace
 
@@ -30,22 +29,12 @@ void Flower::generate(const MeadowSettings& settings)
 
     const float size = settings.flowerSize.random();
 
+    // Drawn in this order: foot angle, foot reach, bend angle, bend reach.
     const float b = demomath::randRange(0.0f, TwoPi);
     const float footReach = settings.flowerStemBend.random();
-    Vector3 foot = head + Vector3(std::sin(b) * footReach, 0.0f, std::cos(b) * footReach);
-    foot.y = GroundY;
-    stemRest_ = demomath::BezierCurve();
-    stemRest_.addPoint(head, head + Down);
-    stemRest_.addPoint(foot, foot);
-    stemRest_.compile();
-
     const float c = demomath::randRange(0.0f, TwoPi);
     const float bendReach = settings.flowerBend.random();
-    const Vector3 bentHead = head + Vector3(std::sin(c) * bendReach, 0.0f, std::cos(c) * bendReach);
-    stemBent_ = demomath::BezierCurve();
-    stemBent_.addPoint(bentHead, bentHead + Down);
-    stemBent_.addPoint(foot, foot);
-    stemBent_.compile();
+    const Vector3 bentHead = Stem::grow(head, b, footReach, c, bendReach, stemRest_, stemBent_);
 
     color_ = demomath::rand() % 2 == 0 ? settings.flowerColor1 : settings.flowerColor2;
 

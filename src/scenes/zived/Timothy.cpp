@@ -2,6 +2,7 @@
 
 #include "core/math/MathUtils.h"
 #include "scenes/zived/MeadowSettings.h"
+#include "scenes/zived/Stem.h"
 #include "scenes/zived/VertexBatch.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@ using demomath::Vector3;
 namespace {
 
 constexpr float TwoPi = 6.283184f;
-constexpr float GroundY = -2.0f;
-const Vector3 Down(0.0f, -1.0f, 0.0f);
 
 } // namespace
 
@@ -31,20 +30,9 @@ void Timothy::generate(const MeadowSettings& settings)
     const float b = demomath::randRange(0.0f, TwoPi);
     // Stalks lean less than flower stems: their feet stay close below the top.
     const float footReach = demomath::randRange(0.2f, 0.4f);
-    Vector3 foot = top + Vector3(std::sin(b) * footReach, 0.0f, std::cos(b) * footReach);
-    foot.y = GroundY;
-    stemRest_ = demomath::BezierCurve();
-    stemRest_.addPoint(top, top + Down);
-    stemRest_.addPoint(foot, foot);
-    stemRest_.compile();
-
     const float c = demomath::randRange(0.0f, TwoPi);
     const float bendReach = settings.timothyBend.random();
-    const Vector3 bentTop = top + Vector3(std::sin(c) * bendReach, 0.0f, std::cos(c) * bendReach);
-    stemBent_ = demomath::BezierCurve();
-    stemBent_.addPoint(bentTop, bentTop + Down);
-    stemBent_.addPoint(foot, foot);
-    stemBent_.compile();
+    Stem::grow(top, b, footReach, c, bendReach, stemRest_, stemBent_);
 
     color_ = demomath::rand() % 2 == 0 ? settings.flowerColor1 : settings.flowerColor2;
 
