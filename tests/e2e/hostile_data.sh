@@ -4,6 +4,7 @@
 # seconds each (the dialog answered through xdotool). Each run must end with status 0, or 1 with
 # its reason in the log; the log must end with "demo quitting.."; no sanitizer may report.
 set -u
+source "$(dirname "$0")/dialog.sh"
 program="$1"; data="$(cd "$2" && pwd)"; shift 2
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
@@ -53,15 +54,9 @@ damage() {
 # Runs the program in folder $1 with the dialog accepted; sets status.
 run() {
   (cd "$1" && exec "$program" > stdout.txt 2> stderr.txt) &
-  local pid=$! appeared=0
-  for _ in $(seq 1 300); do
-    if xdotool search --onlyvisible --name '^Sorrelvane$' > /dev/null 2>&1; then appeared=1; break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  [ $appeared -eq 1 ] && { sleep 1; xdotool key Return; }
-  for _ in $(seq 1 1200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then echo "  still running after 2 minutes"; kill -9 "$pid"; fi
+  local pid=$!
+  answer_dialog "$pid" Return
+  if ! wait_for_exit "$pid" 1200; then echo "  still running after 2 minutes"; kill -9 "$pid"; fi
   wait "$pid"; status=$?
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # usage: run_e2e.sh <sorrelvane> <fixtures> accept|cancel
 set -u
+source "$(dirname "$0")/dialog.sh"
 program="$1"; fixtures="$2"; answer="$3"
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
@@ -13,22 +14,12 @@ cd "$work"
 "$program" > stdout.txt 2> stderr.txt &
 pid=$!
 
-# The dialog grabs the keyboard focus when it appears; answer it then. Other tests' windows come
-# and go on the same display, and a search that meets a vanishing window fails: poll instead.
-appeared=0
-for _ in $(seq 1 150); do
-  if xdotool search --onlyvisible --name '^Sorrelvane$' > /dev/null 2>&1; then appeared=1; break; fi
-  sleep 0.2
-done
-if [ $appeared -eq 0 ]; then
+if ! answer_dialog "$pid" "$([ "$answer" = accept ] && echo Return || echo Escape)"; then
   echo "the setup dialog never appeared"; kill "$pid"; exit 1
 fi
-sleep 1
-if [ "$answer" = accept ]; then xdotool key Return; else xdotool key Escape; fi
 
 # The script ends the demo after 2 s of demo time; give slow machines room.
-for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "still running"; kill "$pid"; exit 1; fi
+if ! wait_for_exit "$pid" 600; then echo "still running"; kill "$pid"; exit 1; fi
 wait "$pid"; status=$?
 
 fail=0

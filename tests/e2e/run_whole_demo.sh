@@ -4,6 +4,7 @@
 # through xdotool, the sound played into OpenAL Soft's wave writer. Requires exit status 0, the
 # log's closing lines, no look-up of a missing thing anywhere, and sound in the recording.
 set -u
+source "$(dirname "$0")/dialog.sh"
 program="$1"; data="$2"
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
@@ -25,18 +26,10 @@ export ALSOFT_CONF="$work/alsoft.conf" ALSOFT_LOGLEVEL=0
 
 "$program" > stdout.txt 2> stderr.txt &
 pid=$!
-appeared=0
-for _ in $(seq 1 150); do
-  if xdotool search --onlyvisible --name '^Sorrelvane$' > /dev/null 2>&1; then appeared=1; break; fi
-  sleep 0.2
-done
-if [ $appeared -eq 0 ]; then echo "the setup dialog never appeared"; kill "$pid"; exit 1; fi
-sleep 1
-xdotool key Return
+if ! answer_dialog "$pid" Return; then echo "the setup dialog never appeared"; kill "$pid"; exit 1; fi
 
 # 199 s of music, plus start-up and shut-down on a slow software renderer.
-for _ in $(seq 1 3000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "still running after 300 s"; kill "$pid"; exit 1; fi
+if ! wait_for_exit "$pid" 3000; then echo "still running after 300 s"; kill "$pid"; exit 1; fi
 wait "$pid"; status=$?
 
 fail=0

@@ -3,8 +3,7 @@
 // rain specks in the open sky, the sun ring around the middle of the frame with a dark inside
 // and the fifth line to its left, and black at the cut to the next scene.
 #include "tools/capture/CaptureRun.h"
-
-#include <png.h>
+#include "tools/capture/CapturedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +22,7 @@ const fs::path RealData = fs::path(SOURCE_ROOT) / "data";
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    const std::uint8_t* at(int x, int y) const
-    {
-        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
-    }
-};
-
-Frame readPng(const fs::path& path)
-{
-    Frame frame;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return frame;
-    png.format = PNG_FORMAT_RGB;
-    frame.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr))
-        return frame;
-    frame.width = static_cast<int>(png.width);
-    frame.height = static_cast<int>(png.height);
-    return frame;
-}
+using Frame = CapturedImage;
 
 // A rectangle of the frame in pixels, y from the top.
 struct Box {

@@ -2,13 +2,12 @@
 // pixel statistics: white-hot flower heads over the ground in a flower part, many thin lit
 // stalks and no heads in a grass part, and plain black on a cut.
 #include "tools/capture/CaptureRun.h"
-
-#include <png.h>
+#include "tools/capture/CapturedImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,16 +26,11 @@ struct Stats {
 Stats measure(const fs::path& path)
 {
     Stats stats;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    const CapturedImage image = readPng(path);
+    if (image.rgb.empty())
         return stats;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr))
-        return stats;
-    const std::size_t width = png.width;
+    const std::vector<std::uint8_t>& rgb = image.rgb;
+    const auto width = static_cast<std::size_t>(image.width);
     const std::size_t count = rgb.size() / 3;
     double sum = 0.0, red = 0.0, blue = 0.0, x = 0.0;
     std::size_t hot = 0;
@@ -64,7 +58,7 @@ Stats measure(const fs::path& path)
         // Rows are collected top to bottom, so they are already sorted.
         const std::size_t low = rows[rows.size() / 20];
         const std::size_t high = rows[rows.size() - 1 - rows.size() / 20];
-        stats.spreadY = static_cast<float>(high - low) / static_cast<float>(png.height);
+        stats.spreadY = static_cast<float>(high - low) / static_cast<float>(image.height);
     }
     return stats;
 }

@@ -1,8 +1,7 @@
 // The capture program on the real data set under Xvfb: Title frames checked by pixel statistics,
 // the same request giving the same bytes, and a video carrying the soundtrack cut to its range.
 #include "CaptureRun.h"
-
-#include <png.h>
+#include "CapturedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +17,7 @@ using namespace capturetest;
 
 const fs::path RealData = fs::path(SOURCE_ROOT) / "data";
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    float luminance(std::size_t pixel) const
-    {
-        const std::uint8_t* p = &rgb[pixel * 3];
-        return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
-    }
-};
-
-Image readPng(const fs::path& path)
-{
-    Image image;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        image.rgb.clear();
-        return image;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    return image;
-}
+using Image = CapturedImage;
 
 struct Stats {
     float mean = 0.0f;
