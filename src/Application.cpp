@@ -4,6 +4,7 @@
 #include "audio/SyncManager.h"
 #include "render/DebugOverlay.h"
 #include "DemoStartup.h"
+#include "DemoTimeline.h"
 #include "System.h"
 #include "core/math/Color3.h"
 #include "resources/FontManager.h"
@@ -23,21 +24,6 @@
 namespace democore {
 
 namespace {
-
-struct TimelineSlot {
-    const char* name;
-    int start;
-    int end;
-    int layer;
-};
-
-// The demo's one hard-coded content list: where each scene sits on the timeline.
-constexpr TimelineSlot Timeline[] = {
-    {"title", 0, 15000, 5000},
-    {"summer", 15000, 75000, 4000},
-    {"zived", 75000, 134000, 4000},
-    {"yore", 134000, 199000, 4000},
-};
 
 std::string caption(int time, float fps)
 {
@@ -78,7 +64,7 @@ void Application::loadAndStart()
     demo_->addScene("zived", std::make_unique<Zived>());
     demo_->addScene("summer", std::make_unique<Summer>());
     demo_->addScene("yore", std::make_unique<Yore>());
-    for (const auto& slot : Timeline)
+    for (const auto& slot : DemoTimeline::Slots)
         demo_->addTimelineEntry(slot.name, slot.start, slot.end, slot.layer);
 
     textures.uploadTextures();
