@@ -15,6 +15,8 @@ PACKAGES=(
   # headless runs and checks
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
   ffmpeg sox
+  # the sync plot tool, and the checks of the installed files and the package
+  libcairo2-dev desktop-file-utils appstream dpkg-dev file
   # fonts the asset generators bake from (OFL)
   fonts-ebgaramond fonts-crosextra-caladea fonts-dancingscript
 )
