@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "core/DataPaths.h"
+#include "core/Log.h"
 
 #include "audio/SyncManager.h"
 #include "render/DebugOverlay.h"
@@ -36,9 +37,11 @@ std::string caption(int time, float fps)
 
 Application::Application() : Application(Demo::Startup{&runSetupDialog, true, true}) {}
 
-Application::Application(Demo::Startup startup)
+Application::Application(Demo::Startup startup, bool forceDeveloper)
 {
     System::instance().init();
+    if (forceDeveloper)
+        System::instance().forceDeveloperMode();
     demo_ = std::make_unique<Demo>(ScriptPath, std::move(startup));
 }
 
@@ -72,6 +75,12 @@ void Application::loadAndStart()
     ShaderManager::instance().loadShaders();
     demo_->initScenes();
     demo_->start();
+}
+
+void Application::startAt(int ms)
+{
+    Log::write("starting at ", ms, " ms");
+    System::instance().jumpTo(ms);
 }
 
 bool Application::runFrame(const std::function<void()>& beforeSwap)

@@ -19,7 +19,8 @@ class Application {
 public:
     static constexpr const char* ScriptPath = DataPaths::Script;
 
-    explicit Application(Demo::Startup startup);
+    // forceDeveloper turns developer mode on before the script is read (--developer).
+    explicit Application(Demo::Startup startup, bool forceDeveloper = false);
     Application();
     ~Application();
     Application(const Application&) = delete;
@@ -33,6 +34,9 @@ public:
 
     // Managers, fonts, scenes, timeline, uploads, shaders, scene init, then music and clock.
     void loadAndStart();
+
+    // Moves music and clock to ms, as the jump key does (--start).
+    void startAt(int ms);
 
     // One pass of the main loop; beforeSwap runs after drawing, before the buffers are swapped.
     // Returns false once the demo should end.

@@ -3,7 +3,6 @@
 #include "Demo.h"
 #include "DemoStartup.h"
 #include "System.h"
-#include "core/DataPaths.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"
 
@@ -55,9 +54,8 @@ void DeveloperKeys::duringUpdate(System& system, Demo& demo)
     }
 
     if (system.keyPressed(vk::F4)) {
-        const char* path = DataPaths::ScriptDump;
-        dumpScriptTo(path);
-        Log::write("script dumped to ", path);
+        dumpScriptTo(dumpPath_);
+        Log::write("script dumped to ", dumpPath_);
     }
 }
 

@@ -4,6 +4,10 @@
 // flips the sound switch, Enter marks a stretch of time in the log, F4 dumps the script.
 #pragma once
 
+#include "core/DataPaths.h"
+
+#include <string>
+
 namespace democore {
 
 class Demo;
@@ -14,7 +18,11 @@ public:
     void beforeClock(System& system, Demo& demo);
     void duringUpdate(System& system, Demo& demo);
 
+    // Where F4 writes the dump (the state folder when the program runs from an installed data set).
+    void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
+
 private:
+    std::string dumpPath_ = DataPaths::ScriptDump;
     bool markPending_ = false;
     int markStart_ = 0;
 };

@@ -195,9 +195,14 @@ void System::seek(int deltaMs)
 
 void System::jumpToJumpTime()
 {
+    jumpTo(jumpTime_);
+}
+
+void System::jumpTo(int ms)
+{
     if (music_)
-        music_->setPosition(jumpTime_);
-    timer_->set(jumpTime_);
+        music_->setPosition(ms);
+    timer_->set(ms);
 }
 
 void System::toggleMute()

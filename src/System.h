@@ -27,7 +27,9 @@ public:
     void init();
 
     // Configuration set by the script loader.
-    void setDeveloperMode(bool on) { developerMode_ = on; }
+    // A forced developer mode (--developer) outlasts every script reload.
+    void setDeveloperMode(bool on) { developerMode_ = on || developerForced_; }
+    void forceDeveloperMode() { developerForced_ = developerMode_ = true; }
     bool isDeveloperMode() const { return developerMode_; }
     void setEndTime(int ms) { endTime_ = ms; }
     int endTime() const { return endTime_; }
@@ -70,6 +72,8 @@ public:
 
     void seek(int deltaMs);
     void jumpToJumpTime();
+    // Music position and clock to ms (the clock clamped at 0).
+    void jumpTo(int ms);
     void toggleMute();
     void setPaused(bool paused);
 
@@ -102,6 +106,7 @@ private:
     ~System();
 
     bool developerMode_ = true;
+    bool developerForced_ = false;
     int loadTotal_ = 0;
     int loadDone_ = 0;
     int fpsFrames_ = 0;

@@ -1,12 +1,80 @@
-// Sorrelvane entry point: the setup dialog, then the demo until its end time, Escape or a close.
+// Sorrelvane entry point: the command line, the data set and log places, the setup dialog, then
+// the demo until its end time, Escape or a close.
 #include "Application.h"
+#include "CommandLine.h"
+#include "DemoStartup.h"
+#include "core/DataLocation.h"
+#include "core/Log.h"
+#include "core/Version.h"
 
-int main()
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace democore;
+
+namespace {
+
+constexpr int BadUsage = 2;
+
+Demo::Startup startupFor(const CommandLine& options)
 {
-    democore::Application app;
+    Demo::Startup startup{&runSetupDialog, true, true};
+    if (options.windowed) {
+        const CommandLine::Size size = *options.windowed;
+        startup.chooseSetup = [size] {
+            WindowSetup setup;
+            setup.width = size.width;
+            setup.height = size.height;
+            setup.fullscreen = false;
+            setup.sound = true;
+            return SetupChoice(setup);
+        };
+    }
+    return startup;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "sorrelvane: %s\nTry 'sorrelvane --help'.\n", error.c_str());
+        return BadUsage;
+    }
+    if (options->help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("sorrelvane %s\n", Version::Text);
+        return 0;
+    }
+
+    const DataLocation location = DataLocation::choose(DataLocation::fromProcess(options->dataDir));
+    if (!options->dataDir.empty() && !location.dataFound()) {
+        std::fprintf(stderr, "sorrelvane: --data %s: %s\n", options->dataDir.c_str(), location.problem().c_str());
+        return BadUsage;
+    }
+    if (!location.problem().empty())
+        std::fprintf(stderr, "sorrelvane: %s\n", location.problem().c_str());
+    Log::openFile(location.logPath());
+    // Every path of the data set is relative to the folder that holds data/.
+    std::error_code moved;
+    std::filesystem::current_path(location.root(), moved);
+
+    Application app(startupFor(*options), options->developer);
+    if (!location.inWorkingDir() && !location.dumpPath().empty())
+        app.demo().developerKeys().setDumpPath(location.dumpPath());
     if (!app.isReady())
         return app.exitStatus();
     app.loadAndStart();
+    if (options->startMs)
+        app.startAt(*options->startMs);
     while (app.runFrame()) {
     }
     return 0;

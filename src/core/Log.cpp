@@ -7,17 +7,29 @@ namespace democore {
 
 namespace {
 
+struct LogFile {
+    std::ofstream file;
+    bool placed = false;
+};
+
+LogFile& logSink()
+{
+    static LogFile sink;
+    return sink;
+}
+
+// Opened and truncated at the first line unless the program placed it first (an installed run
+// logs to the state folder, and --help or --version leave no log behind). A failed open leaves
+// a stream that silently drops writes.
 std::ofstream& logFile()
 {
-    // Opened once and truncated; a failed open leaves a stream that silently drops writes.
-    static std::ofstream file("log.txt", std::ios::out | std::ios::trunc);
-    return file;
+    LogFile& sink = logSink();
+    if (!sink.placed)
+        Log::openFile("log.txt");
+    return sink.file;
 }
 
 std::ostream* redirected = nullptr;
-
-// Open the file during static initialisation, before anything else can log.
-const bool openedAtStart = (logFile(), true);
 
 } // namespace
 
@@ -51,6 +63,17 @@ void Log::line(const std::string& message)
 void Log::unstamped(const std::string& message)
 {
     stream() << message << '\n' << std::flush;
+}
+
+void Log::openFile(const std::string& path)
+{
+    LogFile& sink = logSink();
+    sink.placed = true;
+    if (sink.file.is_open())
+        sink.file.close();
+    sink.file.clear();
+    if (!path.empty())
+        sink.file.open(path, std::ios::out | std::ios::trunc);
 }
 
 void Log::redirect(std::ostream* target)

@@ -1,4 +1,4 @@
-// Log: the single text sink "log.txt". Every line is a UTC stamp, five blanks, the message,
+// Log: the single text sink "log.txt" (in the working directory, or where the program puts it). Every line is a UTC stamp, five blanks, the message,
 // a newline and a flush. Tests can point the sink at their own stream.
 #pragma once
 
@@ -32,6 +32,10 @@ public:
 
     // "YYYY-MM-DD HH:MM:SS     " for a UTC time.
     static std::string formatStamp(std::time_t utc);
+
+    // Puts the log file at path, truncated (an empty path drops every line). Without a call,
+    // the first line opens log.txt in the working directory.
+    static void openFile(const std::string& path);
 
     // Points the sink at another stream (nullptr restores the log file).
     static void redirect(std::ostream* target);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using democore::Log;
 
 TEST(Log, StampIsUtcWithZeroPaddingAndFiveBlanks)
@@ -30,4 +34,31 @@ TEST(Log, WriteJoinsPiecesIntoOneStampedLine)
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "15000 400");
     EXPECT_EQ(text.substr(text.size() - 10), "15000 400\n");
+}
+
+TEST(Log, FileGoesWhereThePlaceIsSetAndAnEmptyPlaceDropsLines)
+{
+    namespace fs = std::filesystem;
+    const fs::path placed = fs::current_path() / "state" / "log.txt";
+    fs::create_directories(placed.parent_path());
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    Log::openFile(placed.string());
+    Log::line("first run line");
+    EXPECT_NE(read(placed).find("first run line"), std::string::npos);
+
+    Log::openFile(placed.string());
+    Log::line("second run line");
+    EXPECT_EQ(read(placed).find("first run line"), std::string::npos) << "a new run truncates the log";
+
+    Log::openFile("");
+    Log::line("dropped line");
+    EXPECT_EQ(read(placed).find("dropped line"), std::string::npos);
+
+    Log::openFile((fs::current_path() / "state").string()); // a folder: the open fails, lines drop
+    Log::line("also dropped");
+    Log::openFile("log.txt");
 }

@@ -6,6 +6,7 @@
 #include "VideoSink.h"
 
 #include "Application.h"
+#include "core/DataLocation.h"
 #include "core/Log.h"
 #include "System.h"
 #include "window/GLWindow.h"
@@ -47,28 +48,18 @@ int Capture::fail(int status, const std::string& message) const
 bool Capture::preparePaths()
 {
     std::error_code ec;
-    if (!options_.dataDir.empty()) {
-        fs::path data = fs::absolute(options_.dataDir, ec).lexically_normal();
-        if (!data.has_filename())
-            data = data.parent_path();
-        if (!fs::is_regular_file(data / "script.txt", ec)) {
-            status_ = fail(BadRequest, "--data " + options_.dataDir + ": no script.txt in that directory");
-            return false;
-        }
-        if (data.filename() != "data") {
-            status_ = fail(BadRequest, "--data " + options_.dataDir +
-                                           ": the demo reads its files from a directory named data");
-            return false;
-        }
-        root_ = data.parent_path().string();
-    } else {
-        root_ = fs::current_path(ec).string();
-        if (!fs::is_regular_file(fs::path(root_) / "data" / "script.txt", ec)) {
-            status_ = fail(BadRequest, "no data/script.txt here; run from the directory that holds data/ "
-                                       "or give --data DIR");
-            return false;
-        }
+    const auto location = democore::DataLocation::choose(democore::DataLocation::fromProcess(options_.dataDir));
+    if (!location.dataFound()) {
+        status_ = fail(BadRequest, options_.dataDir.empty()
+                                       ? "no data/script.txt here; run from the directory that holds data/ "
+                                         "or give --data DIR"
+                                       : "--data " + options_.dataDir + ": " + location.problem());
+        return false;
     }
+    if (!location.problem().empty())
+        fail(0, location.problem());
+    root_ = location.root();
+    democore::Log::openFile(location.logPath());
 
     if (!options_.framesDir.empty()) {
         const fs::path dir = fs::absolute(options_.framesDir, ec).lexically_normal();

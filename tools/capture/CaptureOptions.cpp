@@ -1,5 +1,8 @@
 #include "CaptureOptions.h"
 
+#include "core/ArgumentReader.h"
+#include "core/ArgumentValues.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,40 +13,19 @@ namespace capture {
 
 namespace {
 
-constexpr double MaxSeconds = 86400.0;
-
 bool parseSeconds(const std::string& text, int& ms)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0.0 ||
-        seconds > MaxSeconds)
-        return false;
-    ms = static_cast<int>(std::llround(seconds * 1000.0));
-    return true;
+    return democore::ArgumentValues::seconds(text, ms);
 }
 
 bool parseWhole(const std::string& text, long min, long max, int& value)
 {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v < min || v > max)
-        return false;
-    value = static_cast<int>(v);
-    return true;
+    return democore::ArgumentValues::whole(text, min, max, value);
 }
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
-    const auto x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return false;
-    return parseWhole(text.substr(0, x), CaptureOptions::MinSize, CaptureOptions::MaxSize, width) &&
-           parseWhole(text.substr(x + 1), CaptureOptions::MinSize, CaptureOptions::MaxSize, height);
+    return democore::ArgumentValues::size(text, CaptureOptions::MinSize, CaptureOptions::MaxSize, width, height);
 }
 
 bool hasVideoExtension(const std::string& path)
@@ -74,39 +56,25 @@ std::string formatSeconds(int ms)
 std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::string>& args, std::string& error)
 {
     CaptureOptions options;
-    std::set<std::string> seen;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return std::optional<CaptureOptions>{};
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (name == "-h" || name == "--help") {
+    democore::ArgumentReader reader(args);
+    std::string name;
+    while (reader.next(name, error, {"--at", "--help"})) {
+        if (name == "--help") {
             options.help = true;
             continue;
-        }
-        if (name.rfind("--", 0) != 0)
-            return fail("unexpected argument \"" + name + "\"");
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
         }
         static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
                                                  "--video", "--at", "--data"};
         if (!known.count(name))
             return fail("unknown option " + name);
-        if (name != "--at" && !seen.insert(name).second)
-            return fail(name + " given twice");
         std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else {
-            if (i + 1 >= args.size())
-                return fail(name + " needs a value");
-            value = args[++i];
-        }
+        if (!reader.value(value, error))
+            return std::nullopt;
 
         if (name == "--from" || name == "--to") {
             int ms = 0;
@@ -147,6 +115,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             options.dataDir = value;
         }
     }
+    if (!error.empty())
+        return std::nullopt;
     if (options.help)
         return options;
 
