@@ -18,6 +18,8 @@ constexpr float Padding = 12.0f;
 constexpr float AccentWidth = 4.0f;
 // The font's line height is its base line; some air between the lines keeps them legible.
 constexpr float LineSpacing = 1.3f;
+// Between the title and the first message.
+constexpr float TitleGap = 6.0f;
 
 void drawRect(float x0, float y0, float x1, float y1)
 {
@@ -79,8 +81,9 @@ std::vector<std::string> ErrorPanel::wrap(const Font& font, const std::string& t
 
 const std::vector<std::string>& ErrorPanel::layout(const LoadProblems& problems, const Font& font, float width)
 {
-    if (problems.revision() == revision_ && width == width_ && !lines_.empty())
+    if (&problems == laidOut_ && problems.revision() == revision_ && width == width_ && !lines_.empty())
         return lines_;
+    laidOut_ = &problems;
     revision_ = problems.revision();
     width_ = width;
     lines_.assign(1, title(problems));
@@ -101,6 +104,9 @@ const std::vector<std::string>& ErrorPanel::layout(const LoadProblems& problems,
     const std::size_t more = problems.total() - shown;
     if (more > 0)
         lines_.push_back("... and " + std::to_string(more) + " more");
+    widest_ = 0.0f;
+    for (const auto& line : lines_)
+        widest_ = std::max(widest_, font.getTextWidth(line));
     return lines_;
 }
 
@@ -120,7 +126,9 @@ void ErrorPanel::draw(const LoadProblems& problems)
     const auto& lines = layout(problems, *font, windowWidth - textLeft - Padding - Margin);
     const float lineHeight = font->getLineHeight() * LineSpacing;
     const float boxTop = DebugOverlay::instance().bottom() + Margin;
-    const float boxBottom = boxTop + 2.0f * Padding + lineHeight * static_cast<float>(lines.size());
+    const float boxBottom = boxTop + 2.0f * Padding + TitleGap + lineHeight * static_cast<float>(lines.size());
+    // As wide as the longest line, so short messages hide little of the picture.
+    const float boxRight = std::min(windowWidth - Margin, textLeft + widest_ + Padding);
 
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -129,7 +137,7 @@ void ErrorPanel::draw(const LoadProblems& problems)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     view.setOrthoWindow();
     glColor4f(0.05f, 0.05f, 0.07f, 0.82f);
-    drawRect(Margin, boxTop, windowWidth - Margin, boxBottom);
+    drawRect(Margin, boxTop, boxRight, boxBottom);
     glColor4f(0.93f, 0.45f, 0.30f, 0.9f);
     drawRect(Margin, boxTop, Margin + AccentWidth, boxBottom);
     view.restorePerspective();
@@ -141,7 +149,7 @@ void ErrorPanel::draw(const LoadProblems& problems)
         else
             glColor4f(0.90f, 0.89f, 0.86f, 1.0f);
         font->drawText(textLeft, y, lines[i], 1.0f, 0);
-        y += lineHeight;
+        y += lineHeight + (i == 0 ? TitleGap : 0.0f);
     }
     glPopAttrib();
     font->setScale(previousScale);

@@ -21,8 +21,8 @@ public:
     // Draws nothing when there are no problems. The box starts below the debug overlay's lines.
     void draw(const LoadProblems& problems);
 
-    // The panel's lines for a text width in pixels; the title first. Kept until the problems
-    // or the width change.
+    // The panel's lines for a text width in pixels (at the font's current scale); the title
+    // first. Kept until the problems or the width change.
     const std::vector<std::string>& layout(const LoadProblems& problems, const Font& font, float width);
 
     // Word-wraps text to width (a word longer than a line is cut); at least one line.
@@ -30,8 +30,10 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    const LoadProblems* laidOut_ = nullptr;
     unsigned revision_ = 0;
     float width_ = -1.0f;
+    float widest_ = 0.0f;
 };
 
 } // namespace democore
