@@ -72,8 +72,10 @@ void Application::loadAndStart()
 
     textures.uploadTextures();
     MeshManager::instance().postLoad();
-    ShaderManager::instance().loadShaders();
+    ShaderManager::instance().loadShaders(&demo_->loadProblems());
     demo_->initScenes();
+    if (system.isDeveloperMode())
+        reloadOnSave_ = std::make_unique<ReloadOnSave>(ScriptPath);
     demo_->start();
 }
 
@@ -101,9 +103,13 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DebugOverlay::instance().clear();
+    if (reloadOnSave_ && system.isDeveloperMode())
+        reloadOnSave_->update(*demo_, system.timer().lastTick());
     demo_->update();
     demo_->draw();
     DebugOverlay::instance().draw();
+    if (system.isDeveloperMode())
+        errorPanel_.draw(demo_->loadProblems());
     if (beforeSwap)
         beforeSwap();
     system.swapBuffers();

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "Demo.h"
+#include "ReloadOnSave.h"
 #include "core/DataPaths.h"
+#include "render/ErrorPanel.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +47,9 @@ public:
 private:
     std::unique_ptr<Demo> demo_;
     bool looped_ = false;
+    // Developer mode: reload on save, and the last load's errors on screen.
+    std::unique_ptr<ReloadOnSave> reloadOnSave_;
+    ErrorPanel errorPanel_;
 };
 
 } // namespace democore

@@ -15,7 +15,7 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
 {
     System& system = System::instance();
     Log::line("initializing demo");
-    loadScript(scriptPath_);
+    loadScript(scriptPath_, &loadProblems_);
 
     const SetupChoice choice = startup.chooseSetup ? startup.chooseSetup() : SetupChoice(WindowSetup{});
     if (!choice.shown()) {
@@ -125,8 +125,8 @@ void Demo::togglePause()
 
 void Demo::reloadScriptAndShaders()
 {
-    loadScript(scriptPath_);
-    reloadShaders();
+    loadScript(scriptPath_, &loadProblems_);
+    reloadShaders(&loadProblems_);
 }
 
 void Demo::updateDeveloperKeys()

@@ -8,6 +8,7 @@
 #include "core/Scene.h"
 #include "TimelineEntry.h"
 #include "WindowSetup.h"
+#include "core/LoadProblems.h"
 
 #include <functional>
 #include <map>
@@ -61,6 +62,8 @@ public:
     void reloadScriptAndShaders();
 
     DeveloperKeys& developerKeys() { return developerKeys_; }
+    // What the last script and shader loads found wrong (developer mode shows it).
+    LoadProblems& loadProblems() { return loadProblems_; }
 
 private:
     void updateDeveloperKeys();
@@ -74,6 +77,7 @@ private:
     std::string scriptPath_;
     bool running_ = false;
     DeveloperKeys developerKeys_;
+    LoadProblems loadProblems_;
 };
 
 } // namespace democore

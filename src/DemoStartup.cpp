@@ -20,9 +20,10 @@ SetupChoice runSetupDialog()
                                    dialog.isFullscreen(), dialog.isAlwaysOnTop(), dialog.isSoundOn()});
 }
 
-void loadScript(const std::string& path)
+void loadScript(const std::string& path, LoadProblems* problems)
 {
     ScriptLoader loader;
+    loader.setProblems(problems);
     ResourceBlocks::registerWith(loader);
     loader.loadScript(path);
     applyConfig(loader.config());
@@ -43,14 +44,14 @@ void applyConfig(const ScriptConfig& config)
         system.setJumpTime(*config.jumpTime);
 }
 
-void reloadShaders()
+void reloadShaders(LoadProblems* problems)
 {
     // Without a GL context (headless tools and tests) there are no programs to reload.
     if (!glUseProgramObjectARB)
         return;
     auto& shaders = ShaderManager::instance();
     shaders.releaseAll();
-    shaders.loadShaders();
+    shaders.loadShaders(problems);
 }
 
 void dumpScriptTo(const std::string& path)

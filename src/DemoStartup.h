@@ -10,19 +10,21 @@
 
 namespace democore {
 
+class LoadProblems;
+
 // Shows the setup dialog: the choices, no value when the user turned away, or the reason it could
 // not be shown.
 SetupChoice runSetupDialog();
 
 // Reads the script into the parameter store, the sync data, the texture and mesh stores (the
-// resource blocks) and the configuration held by System.
-void loadScript(const std::string& path);
+// resource blocks) and the configuration held by System. Parse errors also go to problems.
+void loadScript(const std::string& path, LoadProblems* problems = nullptr);
 
 // Puts the keys the config block set into System.
 void applyConfig(const ScriptConfig& config);
 
-// Releases every shader program and loads them all again.
-void reloadShaders();
+// Releases every shader program and loads them all again; their errors also go to problems.
+void reloadShaders(LoadProblems* problems = nullptr);
 
 // Writes the parameters and texture settings in script syntax.
 void dumpScriptTo(const std::string& path);

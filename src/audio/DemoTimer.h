@@ -20,6 +20,8 @@ public:
     void seekBy(int delta);
     void set(int ms);
     int time() const { return time_; }
+    // The tick source's reading at the last tick(): the frame's real time, paused or not.
+    int lastTick() const { return lastTick_; }
 
     // Free-running monotonic millisecond counter; only differences of it mean anything.
     static int platformTick();

@@ -10,14 +10,31 @@ DebugOverlay& DebugOverlay::instance()
     return overlay;
 }
 
+namespace {
+
+constexpr float LineScale = 0.75f;
+constexpr float FirstLineY = 1.0f;
+
+} // namespace
+
+float DebugOverlay::bottom() const
+{
+    if (lines_.empty())
+        return 0.0f;
+    const Font* font = FontManager::instance().getFont("debugfont");
+    if (!font)
+        return 0.0f;
+    return FirstLineY + static_cast<float>(lines_.size()) * static_cast<float>(font->lineHeight()) * LineScale;
+}
+
 void DebugOverlay::draw()
 {
     Font* font = FontManager::instance().getFont("debugfont");
     if (!font)
         return;
     const float previousScale = font->getScale();
-    font->setScale(0.75f);
-    float y = 1.0f;
+    font->setScale(LineScale);
+    float y = FirstLineY;
     for (const std::string& line : lines_) {
         font->drawText(5.0f, y, line, 1.0f, 0);
         y += font->getLineHeight();

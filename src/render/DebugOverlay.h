@@ -17,6 +17,8 @@ public:
     void draw();
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // Window y (pixels, down) below the last line draw() puts up; 0 without lines or font.
+    float bottom() const;
 
 private:
     DebugOverlay() = default;

@@ -12,17 +12,30 @@ namespace democore {
 
 namespace {
 
-void printInfoLog(GLuint handle, const char* title)
+// The shader's info log; logged under title as one line when there is one.
+std::string printInfoLog(GLuint handle, const char* title)
 {
     if (!glIsShader(handle))
-        return;
+        return {};
     GLchar buffer[4096] = {};
     GLsizei length = 0;
     glGetShaderInfoLog(handle, sizeof(buffer), &length, buffer);
-    if (length > 0) {
-        Log::write(title);
-        Log::write(std::string(buffer, static_cast<std::size_t>(length)));
-    }
+    if (length <= 0)
+        return {};
+    std::string text(buffer, static_cast<std::size_t>(length));
+    Log::write(title);
+    Log::write(text);
+    return text;
+}
+
+// What went wrong with a stage, or nothing when it compiled.
+std::string compileErrors(GLuint handle, std::string infoLog)
+{
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(handle, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return {};
+    return infoLog.empty() ? std::string("did not compile") : std::move(infoLog);
 }
 
 } // namespace
@@ -40,7 +53,7 @@ void Shader::compile(const std::string& name, const char* vertexSource, const ch
     GLView::checkError("vertex3");
     glCompileShaderARB(vertexShader_);
     GLView::checkError("vertex4");
-    printInfoLog(vertexShader_, "output from vertex shader:");
+    vertexErrors_ = compileErrors(vertexShader_, printInfoLog(vertexShader_, "output from vertex shader:"));
 
     GLView::checkError("fragment1");
     fragmentShader_ = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
@@ -49,7 +62,7 @@ void Shader::compile(const std::string& name, const char* vertexSource, const ch
     GLView::checkError("fragment3");
     glCompileShaderARB(fragmentShader_);
     GLView::checkError("fragment4");
-    printInfoLog(fragmentShader_, "output from fragment shader:");
+    fragmentErrors_ = compileErrors(fragmentShader_, printInfoLog(fragmentShader_, "output from fragment shader:"));
 
     GLView::checkError("program1");
     program_ = glCreateProgramObjectARB();
@@ -60,6 +73,17 @@ void Shader::compile(const std::string& name, const char* vertexSource, const ch
     GLView::checkError("program4");
     glLinkProgramARB(program_);
     GLView::checkError("program5");
+    // The link log is not logged; it is kept for the developer's error panel. A stage that did
+    // not compile already says why, so its link failure adds nothing.
+    linkErrors_.clear();
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE && vertexErrors_.empty() && fragmentErrors_.empty()) {
+        GLchar buffer[4096] = {};
+        GLsizei length = 0;
+        glGetProgramInfoLog(program_, sizeof(buffer), &length, buffer);
+        linkErrors_ = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : "did not link";
+    }
 
     bound_ = false;
 }

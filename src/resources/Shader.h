@@ -45,6 +45,11 @@ public:
     bool setVertexAttrib3f(const std::string& attributeName, float v0, float v1, float v2);
     bool setVertexAttrib4f(const std::string& attributeName, float v0, float v1, float v2, float v3);
 
+    // The driver's words on the last compile: empty for a stage that compiled / a program that linked.
+    const std::string& vertexErrors() const { return vertexErrors_; }
+    const std::string& fragmentErrors() const { return fragmentErrors_; }
+    const std::string& linkErrors() const { return linkErrors_; }
+
     const std::string& name() const { return name_; }
     bool isBound() const { return bound_; }
     bool isUsed() const { return used_; }
@@ -66,6 +71,9 @@ private:
     unsigned int vertexShader_ = 0;
     unsigned int fragmentShader_ = 0;
     unsigned int program_ = 0;
+    std::string vertexErrors_;
+    std::string fragmentErrors_;
+    std::string linkErrors_;
 };
 
 } // namespace democore

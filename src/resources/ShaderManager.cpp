@@ -3,14 +3,36 @@
 #include "core/DataPaths.h"
 
 #include "core/FileUtils.h"
+#include "core/LoadProblems.h"
 #include "core/Log.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
 namespace democore {
+
+namespace {
+
+// One problem per line of a driver's log, each naming the file it is about.
+void reportLog(LoadProblems* problems, const std::string& file, const std::string& log)
+{
+    if (!problems || log.empty())
+        return;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= log.size()) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        std::string line = log.substr(start, end - start);
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            problems->add(LoadProblems::Source::Shaders, file + ": " + line);
+        start = end + 1;
+    }
+}
+
+} // namespace
 
 ShaderManager& ShaderManager::instance()
 {
@@ -26,13 +48,16 @@ std::optional<std::string> ShaderManager::readShaderSource(const std::string& pa
     return text;
 }
 
-void ShaderManager::loadShaders()
+void ShaderManager::loadShaders(LoadProblems* problems)
 {
-    loadShaders(DataPaths::Shaders);
+    loadShaders(DataPaths::Shaders, problems);
 }
 
-void ShaderManager::loadShaders(const std::string& directory)
+void ShaderManager::loadShaders(const std::string& directory, LoadProblems* problems)
 {
+    if (problems)
+        problems->clear(LoadProblems::Source::Shaders);
+    const std::string shown = nativePath(directory);
     std::vector<std::string> vertexFiles;
     std::vector<std::string> fragmentFiles;
     listDirectory(directory + "*.vs", vertexFiles, true);
@@ -46,6 +71,10 @@ void ShaderManager::loadShaders(const std::string& directory)
         for (const auto& name : fragmentFiles)
             std::cout << "   fragment shader filename: " << name << "\n";
         std::cout.flush();
+        if (problems)
+            problems->add(LoadProblems::Source::Shaders,
+                          shown + ": " + std::to_string(vertexFiles.size()) + " vertex and " +
+                              std::to_string(fragmentFiles.size()) + " fragment shaders; every .vs needs its .fs");
         return;
     }
 
@@ -62,11 +91,17 @@ void ShaderManager::loadShaders(const std::string& directory)
         const auto fragmentText = readShaderSource(directory + name + ".fs");
         if (!vertexText || !fragmentText) {
             Log::write("can't load ", name, ", not compiled, will not work, sky will fall etc");
+            if (problems)
+                problems->add(LoadProblems::Source::Shaders, shown + (vertexText ? name + ".fs" : vertexFile) +
+                                                                 ": cannot be read, " + name + " not built");
             continue;
         }
 
         auto shader = std::make_unique<Shader>();
         shader->compile(name, vertexText->c_str(), fragmentText->c_str());
+        reportLog(problems, shown + vertexFile, shader->vertexErrors());
+        reportLog(problems, shown + name + ".fs", shader->fragmentErrors());
+        reportLog(problems, shown + name + " (link)", shader->linkErrors());
         auto& slot = shaders_[name];
         if (slot) {
             // A program of the same name is replaced: free its GL objects, never leave it current.

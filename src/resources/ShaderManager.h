@@ -11,15 +11,18 @@
 
 namespace democore {
 
+class LoadProblems;
+
 class ShaderManager {
 public:
     static ShaderManager& instance();
 
     // Nothing to set up; kept so start-up reads the same for every manager.
     void startUp() {}
-    // Compiles and registers every pair of data\shaders\ (or of the given directory).
-    void loadShaders();
-    void loadShaders(const std::string& directory);
+    // Compiles and registers every pair of data\shaders\ (or of the given directory). Compile
+    // and link errors also go to problems, when given, after its shader share is cleared.
+    void loadShaders(LoadProblems* problems = nullptr);
+    void loadShaders(const std::string& directory, LoadProblems* problems = nullptr);
     // Deletes every program and forgets them; no program is in use afterwards.
     void releaseAll();
 

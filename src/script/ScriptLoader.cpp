@@ -5,6 +5,7 @@
 #include "audio/SyncManager.h"
 #include "audio/TriggerSystem.h"
 #include "core/FileUtils.h"
+#include "core/LoadProblems.h"
 #include "core/Log.h"
 #include "core/TextParse.h"
 #include "script/Params.h"
@@ -58,9 +59,13 @@ bool ScriptLoader::parseInt(const std::string& text, int& out)
 bool ScriptLoader::loadScript(const std::string& path)
 {
     Log::write("loading script ", path);
+    if (problems_)
+        problems_->clear(LoadProblems::Source::Script);
     if (!reader_.readFile(path)) {
         // Nothing is cleared: a failed reload keeps what the last good load set.
         Log::write("cannot open script file ", path, " for reading!");
+        if (problems_)
+            problems_->add(LoadProblems::Source::Script, "cannot open script file " + path);
         Log::write("Parsing done!");
         return true;
     }

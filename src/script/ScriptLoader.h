@@ -17,6 +17,7 @@ namespace democore {
 
 class Bpm;
 class Event;
+class LoadProblems;
 class Params;
 class TriggerSystem;
 
@@ -32,6 +33,13 @@ public:
     // The whole load: clears the parameter store and the sync data, then parses every block.
     // True in every case; a file that cannot be opened leaves all stores as they were.
     bool loadScript(const std::string& path);
+
+    // Where parse errors are kept besides the log; each load first clears the script's share.
+    void setProblems(LoadProblems* problems)
+    {
+        problems_ = problems;
+        reader_.setProblems(problems);
+    }
 
     // The config block of the last load.
     const ScriptConfig& config() const { return config_; }
@@ -59,6 +67,7 @@ private:
     std::map<std::string, BlockHandler> handlers_;
     ScriptConfig config_;
     std::string currentNamespace_;
+    LoadProblems* problems_ = nullptr;
 };
 
 } // namespace democore

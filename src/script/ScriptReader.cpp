@@ -1,6 +1,7 @@
 #include "script/ScriptReader.h"
 
 #include "core/FileUtils.h"
+#include "core/LoadProblems.h"
 #include "core/Log.h"
 #include "core/TextParse.h"
 
@@ -18,6 +19,7 @@ bool ScriptReader::readFile(const std::string& path)
     }
     std::istringstream in(*text);
 
+    path_ = path;
     lines_.clear();
     nextIndex_ = 0;
     lastLineNumber_ = 0;
@@ -69,6 +71,8 @@ bool ScriptReader::nextLine(Tokens& tokens)
 void ScriptReader::reportError(const std::string& message)
 {
     Log::write("!! parse error on line(", lastLineNumber_, ") : ", message);
+    if (problems_)
+        problems_->add(LoadProblems::Source::Script, path_ + " line " + std::to_string(lastLineNumber_) + ": " + message);
 }
 
 bool ScriptReader::openBlock(Tokens& tokens, const char* startMessage)

@@ -12,6 +12,8 @@
 
 namespace democore {
 
+class LoadProblems;
+
 class ScriptReader {
 public:
     using Tokens = std::vector<std::string>;
@@ -23,8 +25,9 @@ public:
     // Hands out the next line's words; false at the end, leaving tokens as they were.
     bool nextLine(Tokens& tokens);
 
-    // Logs a parse error for the line handed out last.
+    // Logs a parse error for the line handed out last (and keeps it in the problem list, if any).
     void reportError(const std::string& message);
+    void setProblems(LoadProblems* problems) { problems_ = problems; }
 
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
@@ -57,6 +60,8 @@ private:
     int nextIndex_ = 0;
     int lineCount_ = 0;
     int lastLineNumber_ = 0;
+    std::string path_;
+    LoadProblems* problems_ = nullptr;
 };
 
 } // namespace democore

@@ -2,6 +2,7 @@
 #include "FuzzInput.h"
 
 #include "audio/SyncManager.h"
+#include "core/LoadProblems.h"
 #include "resources/MeshManager.h"
 #include "resources/ResourceBlocks.h"
 #include "resources/TextureManager.h"
@@ -11,8 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static FuzzInput input(".txt");
+    // Kept across inputs, as developer mode keeps it across reloads.
+    static democore::LoadProblems problems;
     democore::ScriptLoader loader;
     democore::ResourceBlocks::registerWith(loader);
+    loader.setProblems(&problems);
     loader.loadScript(input.write(data, size));
     // The queries the scenes make of what was loaded.
     for (const auto& [name, list] : democore::SyncManager::instance().triggerLists()) {

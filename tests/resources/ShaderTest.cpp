@@ -2,6 +2,7 @@
 // attribute look-ups, binding state, reload and the unused list.
 #include "resources/ShaderManager.h"
 
+#include "core/LoadProblems.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -210,4 +211,50 @@ TEST_F(ShaderTest, DumpUnusedShadersListsProgramsNeverBound)
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"", "ShaderManager::dumpUnusedShaders()",
                                                         "-------------------", "  unused shader: a",
                                                         "  unused shader: broken", ""}));
+}
+
+TEST_F(ShaderTest, CompileLinkAndFileErrorsAreKeptWithTheirFileAndTheLogStaysAsItWas)
+{
+    using Source = LoadProblems::Source;
+    struct Case {
+        const char* dir;
+        // Each kept problem starts with one of these, in order; the driver's words follow.
+        std::vector<std::string> starts;
+        const char* driverWord;
+    };
+    const Case cases[] = {
+        {"pair", {}, ""},
+        {"broken", {"broken.fs: "}, "error"},
+        {"unlinked", {"a (link): "}, "colour"},
+        {"unpaired", {"b.fs: cannot be read, b not built"}, ""},
+        {"mismatch", {": 2 vertex and 1 fragment shaders; every .vs needs its .fs"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const std::string dir = folder(c.dir);
+        std::vector<std::string> logWithout;
+        {
+            LogCapture log;
+            shaders.loadShaders(dir);
+            logWithout = log.messages();
+        }
+        LoadProblems problems;
+        problems.add(Source::Script, "kept"); // a shader load leaves the script's share alone
+        problems.add(Source::Shaders, "from the load before");
+        LogCapture log;
+        shaders.loadShaders(dir, &problems);
+        EXPECT_EQ(log.messages(), logWithout);
+
+        ASSERT_GE(problems.problems().size(), 1u + c.starts.size());
+        EXPECT_EQ(problems.problems()[0].text, "kept");
+        for (std::size_t i = 0; i < c.starts.size(); ++i) {
+            const auto& problem = problems.problems()[1 + i];
+            EXPECT_EQ(problem.source, Source::Shaders);
+            EXPECT_EQ(problem.text.rfind(dir + c.starts[i], 0), 0u) << problem.text;
+            EXPECT_NE(problem.text.find(c.driverWord), std::string::npos) << problem.text;
+        }
+        if (c.starts.empty()) {
+            EXPECT_EQ(problems.problems().size(), 1u);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "script/ScriptLoader.h"
 
 #include "ScriptStores.h"
+#include "core/LoadProblems.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -464,3 +465,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShortLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace
+
+TEST_F(ScriptLoaderTest, ParseErrorsAreKeptWithTheirLineUntilAGoodReload)
+{
+    using Source = LoadProblems::Source;
+    const std::string path = "problems_case.txt";
+    const std::string broken = "namespace title\n{\n    float speed = fast\n}\ntexture a.png\n{\n    filter = fuzzy\n}\n";
+    std::ofstream(path, std::ios::binary) << broken;
+
+    LoadProblems problems;
+    problems.add(Source::Shaders, "data/shaders/title.fs: error"); // a script load leaves it be
+    problems.add(Source::Script, "an error of the previous load");
+    std::vector<std::string> logWithout;
+    {
+        LogCapture log;
+        loadScript(path);
+        logWithout = log.messages();
+    }
+    LogCapture log;
+    loadScript(path, &problems);
+    EXPECT_EQ(log.messages(), logWithout); // the log is the same, kept list or not
+
+    std::vector<std::string> texts;
+    for (const auto& problem : problems.problems())
+        texts.push_back(problem.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"data/shaders/title.fs: error",
+                                               path + " line 3: cannot parse float",
+                                               path + " line 7: cannot parse texture filter"}));
+
+    std::ofstream(path, std::ios::binary) << "namespace title\n{\n    float speed = 2\n}\n";
+    loadScript(path, &problems);
+    ASSERT_EQ(problems.problems().size(), 1u);
+    EXPECT_EQ(problems.problems()[0].source, Source::Shaders);
+
+    loadScript("no_such_script.txt", &problems);
+    EXPECT_EQ(problems.problems().back().text, "cannot open script file no_such_script.txt");
+}

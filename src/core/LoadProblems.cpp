@@ -1,0 +1,31 @@
+#include "core/LoadProblems.h"
+
+#include <vector>
+
+namespace democore {
+
+void LoadProblems::add(Source source, std::string text)
+{
+    ++revision_;
+    if (problems_.size() >= MaxProblems) {
+        ++dropped_[static_cast<int>(source)];
+        return;
+    }
+    if (text.size() > MaxTextBytes) {
+        text.resize(MaxTextBytes);
+        text += "...";
+    }
+    problems_.push_back({source, std::move(text)});
+}
+
+void LoadProblems::clear(Source source)
+{
+    const auto before = problems_.size();
+    std::erase_if(problems_, [source](const Problem& p) { return p.source == source; });
+    auto& dropped = dropped_[static_cast<int>(source)];
+    if (problems_.size() != before || dropped != 0)
+        ++revision_;
+    dropped = 0;
+}
+
+} // namespace democore
