@@ -94,11 +94,17 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             name = name.substr(0, eq);
         }
         static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
-                                                 "--video", "--at", "--data"};
+                                                 "--video", "--at", "--data", "--timeline"};
         if (!known.count(name))
             return fail("unknown option " + name);
         if (name != "--at" && !seen.insert(name).second)
             return fail(name + " given twice");
+        if (name == "--timeline") {
+            if (inlineValue)
+                return fail("--timeline takes no value");
+            options.timeline = true;
+            continue;
+        }
         std::string value;
         if (inlineValue) {
             value = *inlineValue;
@@ -180,9 +186,9 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
 const char* CaptureOptions::usage()
 {
     return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
-           "                          (--frames DIR | --video FILE.mp4) [--data DIR]\n"
+           "                          (--frames DIR | --video FILE.mp4) [--data DIR] [--timeline]\n"
            "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
-           "                          --frames DIR [--data DIR]\n"
+           "                          --frames DIR [--data DIR] [--timeline]\n"
            "\n"
            "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
            "number, so nothing depends on how fast the machine draws.\n"
@@ -198,6 +204,7 @@ const char* CaptureOptions::usage()
            "                  still runs every frame from --from at --fps so the scenes'\n"
            "                  simulation and feedback reach those times as they would in a capture\n"
            "  --data DIR      the demo's data directory (named data); default ./data\n"
+           "  --timeline      draw the developer timeline strip over every frame\n"
            "  -h, --help      this text\n";
 }
 
