@@ -162,9 +162,7 @@ void drawColorQuad(const demomath::Color4& color)
     view.restorePerspective();
 }
 
-namespace {
-
-void drawOverlay(GLenum mode, const std::vector<OverlayVertex>& vertices)
+void drawOverlay(const std::vector<OverlayVertex>& quads, const std::vector<OverlayVertex>& lines)
 {
     const GLView& view = GLView::instance();
     glDisable(GL_DEPTH_TEST);
@@ -174,30 +172,19 @@ void drawOverlay(GLenum mode, const std::vector<OverlayVertex>& vertices)
     TextureManager::instance().resetTextureUnits();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(mode);
-    for (const OverlayVertex& v : vertices) {
-        v.color.setColor();
-        glVertex2f(v.x, v.y);
+    glLineWidth(1.0f);
+    for (const auto& [mode, vertices] : {std::pair{GL_QUADS, &quads}, std::pair{GL_LINES, &lines}}) {
+        glBegin(mode);
+        for (const OverlayVertex& v : *vertices) {
+            v.color.setColor();
+            glVertex2f(v.x, v.y);
+        }
+        glEnd();
     }
-    glEnd();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     view.restorePerspective();
     glLoadIdentity();
-}
-
-} // namespace
-
-void drawOverlayQuads(const std::vector<OverlayVertex>& corners)
-{
-    drawOverlay(GL_QUADS, corners);
-}
-
-void drawOverlayLines(const std::vector<OverlayVertex>& ends, float width)
-{
-    glLineWidth(width);
-    drawOverlay(GL_LINES, ends);
-    glLineWidth(1.0f);
 }
 
 void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back)

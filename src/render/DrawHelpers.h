@@ -46,10 +46,10 @@ struct OverlayVertex {
     demomath::Color4 color;
 };
 
-// Quads (four corners each) or lines (two ends each) in window pixels over the finished frame,
-// alpha-blended, depth off and untextured; the perspective is put back and blending left off.
-void drawOverlayQuads(const std::vector<OverlayVertex>& corners);
-void drawOverlayLines(const std::vector<OverlayVertex>& ends, float width);
+// Quads (four corners each), then one pixel wide lines (two ends each), in window pixels over
+// the finished frame: alpha-blended, depth off, untextured. Leaves the depth test and blending
+// off and depth writes on, and puts the perspective back.
+void drawOverlay(const std::vector<OverlayVertex>& quads, const std::vector<OverlayVertex>& lines);
 
 // The camera's axes in world coordinates, read from the current modelview matrix.
 void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back);

@@ -80,6 +80,9 @@ void TimelineStrip::prepare(int width, int height, const TimelineStripLayout::Me
     layout_ = std::make_unique<TimelineStripLayout>(*timeline_, width, height, measure);
     fixedQuads_.clear();
     fixedLines_.clear();
+    texts_.clear();
+    for (const auto& label : layout_->labels())
+        texts_.push_back({label.x, label.y, label.text, color(label.ink)});
     for (const auto& box : layout_->boxes())
         addBox(fixedQuads_, box);
     for (const auto& line : layout_->lines())
@@ -122,18 +125,12 @@ void TimelineStrip::draw(int now, const std::vector<TimelineMark>& marks)
                                                     : 0.5f * static_cast<float>(text.size());
     });
     buildFrame(now, marks);
-    drawOverlayQuads(quads_);
-    drawOverlayLines(lines_, 1.0f);
+    drawOverlay(quads_, lines_);
     if (!font || font->getLineHeight() <= 0.0f)
         return;
-
-    const float size = layout_->textHeight() / font->getLineHeight();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const auto& label : layout_->labels()) {
-        color(label.ink).setColor();
-        font->drawText(label.x, label.y, label.text, size, 0);
-    }
+    font->drawTexts(texts_, layout_->textHeight() / font->getLineHeight());
     glDisable(GL_BLEND);
 }
 

@@ -7,6 +7,7 @@
 #include "audio/SyncTimeline.h"
 #include "render/DrawHelpers.h"
 #include "render/TimelineStripLayout.h"
+#include "resources/Font.h"
 
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@ private:
     std::vector<OverlayVertex> fixedLines_;
     std::vector<OverlayVertex> quads_;
     std::vector<OverlayVertex> lines_;
+    std::vector<TextRun> texts_;
 };
 
 } // namespace democore
