@@ -50,7 +50,6 @@ private:
     TimelineStrip strip_;
     bool stripPinned_ = false;
     int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
-
 };
 
 } // namespace democore
