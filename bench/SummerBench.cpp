@@ -5,32 +5,19 @@
 // leaves the CPU work of issuing the frame's draw calls (the software driver's vertex work
 // included), and as a whole rendered frame for reference. Goal: the update steps of a 60 Hz
 // frame (100 / 60 of them) plus its draw calls under 1 ms.
+#include "BenchDemoData.h"
+
 #include "audio/SyncManager.h"
-#include "core/DataPaths.h"
-#include "core/Log.h"
 #include "core/math/MathUtils.h"
-#include "resources/FontManager.h"
-#include "resources/ShaderManager.h"
-#include "resources/TextureManager.h"
 #include "scenes/Summer.h"
 #include "scenes/WindParticleSystem.h"
-#include "DemoStartup.h"
-#include "window/GLView.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <sstream>
-#include <string>
-
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void fillRain(democore::WindParticleSystem& wind)
 {
@@ -57,7 +44,7 @@ void BM_WindParticleStep(benchmark::State& state)
 }
 BENCHMARK(BM_WindParticleStep)->Unit(benchmark::kMicrosecond);
 
-// A hidden 1280 x 720 window with the real data set loaded, and Summer initialised and run for
+// The real data set in a hidden window, and Summer initialised and run for
 // a while into its sun phase with the rain at full strength. Made once for the GL benchmarks.
 class SummerStage {
 public:
@@ -69,55 +56,14 @@ public:
 
     SummerStage()
     {
-        democore::Log::redirect(&sink_);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (!BenchDemoData::get().hasGL())
             return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("summer bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_)
-            return;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_)
-            return;
-        SDL_GL_MakeCurrent(window_, context_);
-        glewExperimental = GL_TRUE;
-        glewInit();
-        democore::GLView::instance().init(1280, 720);
-
-        // The engine reads data/ relative to the working folder.
-        folder_ = fs::temp_directory_path() / ("sorrelvane_bench_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-        std::error_code ec;
-        fs::create_directory_symlink(fs::path(SOURCE_ROOT) / "data", "data", ec);
-
-        using namespace democore;
-        loadScript(DataPaths::Script);
-        TextureManager& textures = TextureManager::instance();
-        textures.startUp();
-        textures.loadImages();
-        FontManager::instance().addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");
-        textures.uploadTextures();
-        ShaderManager::instance().loadShaders();
-
         summer_.init();
         // Into the sun phase, with the rain grown to its limit.
-        for (int step = 0; step < Summer::RainParticles + 10; ++step)
+        for (int step = 0; step < democore::Summer::RainParticles + 10; ++step)
             advance();
         ok_ = true;
     }
-    ~SummerStage()
-    {
-        democore::Log::redirect(nullptr);
-        std::error_code ec;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ec);
-    }
-    SummerStage(const SummerStage&) = delete;
-    SummerStage& operator=(const SummerStage&) = delete;
 
     // One 10 ms step of the demo clock, looping over the sun phase (36 s to 50 s).
     void advance()
@@ -126,16 +72,12 @@ public:
         democore::SyncManager::instance().clock().set(time_);
         summer_.setPosition(static_cast<float>(time_ - 15000) / 60000.0f);
         summer_.update();
-        sink_.str("");
+        BenchDemoData::get().clearLog();
     }
 
     democore::Summer& summer() { return summer_; }
 
 private:
-    std::ostringstream sink_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    fs::path folder_;
     democore::Summer summer_;
     int time_ = 36000;
     bool ok_ = false;

@@ -110,10 +110,30 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     DebugOverlay::instance().draw();
     if (system.isDeveloperMode())
         errorPanel_.draw(demo_->loadProblems());
+    drawTimelineStrip();
     if (beforeSwap)
         beforeSwap();
     system.swapBuffers();
     return running;
+}
+
+void Application::drawTimelineStrip()
+{
+    System& system = System::instance();
+    DeveloperKeys& keys = demo_->developerKeys();
+    if (!stripPinned_ && !(system.isDeveloperMode() && keys.stripShown())) {
+        stripRevision_ = -1; // read the sync data afresh when it is turned on again
+        return;
+    }
+    if (stripRevision_ != demo_->syncRevision()) {
+        std::vector<TimelineSpan> scenes;
+        for (const auto& entry : demo_->timeline())
+            scenes.push_back({entry->name, entry->start, entry->end, entry->layer});
+        strip_.setTimeline(SyncTimeline::build(SyncManager::instance(), std::move(scenes), 0, system.endTime()));
+        stripRevision_ = demo_->syncRevision();
+    }
+    const int now = SyncManager::instance().clock().now();
+    strip_.draw(now, keys.marksUntil(now));
 }
 
 Application::~Application()

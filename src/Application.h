@@ -11,6 +11,7 @@
 #include "ReloadOnSave.h"
 #include "core/DataPaths.h"
 #include "render/ErrorPanel.h"
+#include "render/TimelineStrip.h"
 
 #include <functional>
 #include <memory>
@@ -44,12 +45,20 @@ public:
     // Returns false once the demo should end.
     bool runFrame(const std::function<void()>& beforeSwap = {});
 
+    // Shows the timeline strip whatever the mode and the T key say (for tools that capture it).
+    void pinTimelineStrip(bool on) { stripPinned_ = on; }
+
 private:
+    void drawTimelineStrip();
+
     std::unique_ptr<Demo> demo_;
     bool looped_ = false;
     // Developer mode: reload on save, and the last load's errors on screen.
     std::unique_ptr<ReloadOnSave> reloadOnSave_;
     ErrorPanel errorPanel_;
+    TimelineStrip strip_;
+    bool stripPinned_ = false;
+    int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
 };
 
 } // namespace democore

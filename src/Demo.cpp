@@ -126,6 +126,7 @@ void Demo::togglePause()
 void Demo::reloadScriptAndShaders()
 {
     loadScript(scriptPath_, &loadProblems_);
+    ++syncRevision_;
     reloadShaders(&loadProblems_);
 }
 

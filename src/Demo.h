@@ -60,6 +60,8 @@ public:
 
     // Re-reads the script and reloads every shader program (F1, F2 and J in developer mode).
     void reloadScriptAndShaders();
+    // Counts the script reloads, so whatever shows the sync data knows when to read it again.
+    int syncRevision() const { return syncRevision_; }
 
     DeveloperKeys& developerKeys() { return developerKeys_; }
     // What the last script and shader loads found wrong (developer mode shows it).
@@ -76,6 +78,7 @@ private:
     bool startupFailed_ = false;
     std::string scriptPath_;
     bool running_ = false;
+    int syncRevision_ = 0;
     DeveloperKeys developerKeys_;
     LoadProblems loadProblems_;
 };

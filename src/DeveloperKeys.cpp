@@ -51,12 +51,26 @@ void DeveloperKeys::duringUpdate(System& system, Demo& demo)
         mark << markStart_ << ' ' << (system.getTime() - markStart_);
         Log::unstamped(mark.str());
         markPending_ = false;
+        if (marks_.size() >= MaxMarks)
+            marks_.erase(marks_.begin());
+        marks_.push_back({markStart_, system.getTime()});
     }
+
+    if (system.keyPressed(vk::T))
+        stripShown_ = !stripShown_;
 
     if (system.keyPressed(vk::F4)) {
         dumpScriptTo(dumpPath_);
         Log::write("script dumped to ", dumpPath_);
     }
+}
+
+std::vector<TimelineMark> DeveloperKeys::marksUntil(int now) const
+{
+    std::vector<TimelineMark> marks = marks_;
+    if (markPending_)
+        marks.push_back({markStart_, now});
+    return marks;
 }
 
 } // namespace democore

@@ -1,12 +1,16 @@
 // DeveloperKeys: every key of developer mode in one place, in the order a frame reads them.
 // Before the clock advances: arrows move time (shift for fine steps), J jumps, S mutes, Space
 // pauses. While the Demo updates: F1, F2 and J reload (F2 and J also restart the scenes), S
-// flips the sound switch, Enter marks a stretch of time in the log, F4 dumps the script.
+// flips the sound switch, Enter marks a stretch of time in the log, F4 dumps the script, T shows
+// or hides the timeline strip.
 #pragma once
 
 #include "core/DataPaths.h"
+#include "render/TimelineStripLayout.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -20,11 +24,18 @@ public:
 
     // Where F4 writes the dump (the state folder when the program runs from an installed data set).
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }
+    // The marks of this run, for the timeline strip; beyond this many the oldest give way.
+    static constexpr std::size_t MaxMarks = 100;
+    bool stripShown() const { return stripShown_; }
+    // The finished marks and, while Enter is held, the one being taken, up to now.
+    std::vector<TimelineMark> marksUntil(int now) const;
 
 private:
     std::string dumpPath_ = DataPaths::ScriptDump;
     bool markPending_ = false;
     int markStart_ = 0;
+    std::vector<TimelineMark> marks_;
+    bool stripShown_ = false;
 };
 
 } // namespace democore

@@ -294,6 +294,53 @@ TEST_F(SystemFrames, EnterMarksPressToReleaseWithoutStamp)
     EXPECT_EQ(capture.text(), "15016 400\n");
 }
 
+TEST_F(SystemFrames, TTogglesTheStripOnlyInDeveloperMode)
+{
+    System& system = System::instance();
+    const DeveloperKeys& keys = demo->developerKeys();
+    struct Case {
+        bool developerMode;
+        bool shownAfter;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        system.setDeveloperMode(c.developerMode);
+        key(vk::T, true);
+        demo->update(); // in the frame whose poll took the key-down
+        key(vk::T, false);
+        demo->update();
+        EXPECT_EQ(keys.stripShown(), c.shownAfter) << "developer mode " << c.developerMode;
+    }
+}
+
+TEST_F(SystemFrames, EnterMarksOfThisRunAreKeptUpToTheirLimit)
+{
+    LogCapture quiet;
+    const DeveloperKeys& keys = demo->developerKeys();
+    std::vector<int> starts;
+    for (std::size_t i = 0; i < DeveloperKeys::MaxMarks + 2; ++i) {
+        key(vk::Enter, true);
+        frame();
+        starts.push_back(System::instance().getTime());
+        frame();
+        key(vk::Enter, false);
+        frame();
+    }
+    auto marks = keys.marksUntil(System::instance().getTime());
+    ASSERT_EQ(marks.size(), DeveloperKeys::MaxMarks);
+    EXPECT_EQ(marks.front().start, starts[2]); // the two oldest gave way
+    EXPECT_EQ(marks.back().start, starts.back());
+    EXPECT_EQ(marks.back().end - marks.back().start, 32);
+
+    // A mark still held reaches up to the time asked about.
+    key(vk::Enter, true);
+    frame();
+    const int start = System::instance().getTime();
+    marks = keys.marksUntil(start + 500);
+    ASSERT_EQ(marks.size(), DeveloperKeys::MaxMarks + 1);
+    EXPECT_EQ(marks.back().start, start);
+    EXPECT_EQ(marks.back().end, start + 500);
+}
+
 TEST(SystemDump, F4WritesScriptDump)
 {
     System& system = System::instance();

@@ -12,6 +12,7 @@ constexpr int Left = 0x25;
 constexpr int Right = 0x27;
 constexpr int J = 0x4A;
 constexpr int S = 0x53;
+constexpr int T = 0x54;
 constexpr int F1 = 0x70;
 constexpr int F2 = 0x71;
 constexpr int F3 = 0x72;

@@ -162,6 +162,31 @@ void drawColorQuad(const demomath::Color4& color)
     view.restorePerspective();
 }
 
+void drawOverlay(const std::vector<OverlayVertex>& quads, const std::vector<OverlayVertex>& lines)
+{
+    const GLView& view = GLView::instance();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    view.setOrthoWindow();
+    glLoadIdentity();
+    TextureManager::instance().resetTextureUnits();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1.0f);
+    for (const auto& [mode, vertices] : {std::pair{GL_QUADS, &quads}, std::pair{GL_LINES, &lines}}) {
+        glBegin(mode);
+        for (const OverlayVertex& v : *vertices) {
+            v.color.setColor();
+            glVertex2f(v.x, v.y);
+        }
+        glEnd();
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    view.restorePerspective();
+    glLoadIdentity();
+}
+
 void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back)
 {
     GLfloat m[16] = {};

@@ -7,6 +7,7 @@
 #include "core/math/Vector3.h"
 
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -37,6 +38,18 @@ void drawNoiseOverlay(float minAlpha, float alpha);
 
 // An untextured quad over the frame in colour; no other state is touched.
 void drawColorQuad(const demomath::Color4& color);
+
+// A corner of an overlay shape: a point in window pixels (y down) and its colour.
+struct OverlayVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    demomath::Color4 color;
+};
+
+// Quads (four corners each), then one pixel wide lines (two ends each), in window pixels over
+// the finished frame: alpha-blended, depth off, untextured. Leaves the depth test and blending
+// off and depth writes on, and puts the perspective back.
+void drawOverlay(const std::vector<OverlayVertex>& quads, const std::vector<OverlayVertex>& lines);
 
 // The camera's axes in world coordinates, read from the current modelview matrix.
 void getBillboardAxes(demomath::Vector3& right, demomath::Vector3& up, demomath::Vector3& back);

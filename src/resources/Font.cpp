@@ -83,7 +83,7 @@ float Font::getTextWidth(const std::string& text) const
     return scale_ * static_cast<float>(total);
 }
 
-void Font::drawText(float x, float y, const std::string& text, float size, int flags) const
+void Font::beginText() const
 {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -92,20 +92,19 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
     TextureManager& textures = TextureManager::instance();
     textures.resetTextureUnits();
     textures.bindTexture(textureName_, GL_TEXTURE0);
+}
 
-    // Alignment uses the size at the font's own scale, without the size argument.
-    if (flags & AlignRight)
-        x -= getTextWidth(text);
-    if (flags & AlignCenter)
-        x -= getTextWidth(text) * 0.5f;
-    if (flags & AlignBottom)
-        y -= getLineHeight();
-    if (flags & AlignMiddle)
-        y -= getLineHeight() * 0.5f;
+void Font::endText() const
+{
+    glDepthMask(GL_TRUE);
+    GLView::instance().restorePerspective();
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+}
 
-    const float s = scale_ * size;
+void Font::emitQuads(float x, float y, const std::string& text, float s) const
+{
     const std::vector<int> codes = codePoints(text);
-    glBegin(GL_QUADS);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const Glyph* g = glyph(codes[i]);
         if (!g)
@@ -124,11 +123,36 @@ void Font::drawText(float x, float y, const std::string& text, float size, int f
         glVertex2f(left, bottom);
         x += static_cast<float>(advance(g, codes, i)) * s;
     }
+}
+
+void Font::drawText(float x, float y, const std::string& text, float size, int flags) const
+{
+    beginText();
+    // Alignment uses the size at the font's own scale, without the size argument.
+    if (flags & AlignRight)
+        x -= getTextWidth(text);
+    if (flags & AlignCenter)
+        x -= getTextWidth(text) * 0.5f;
+    if (flags & AlignBottom)
+        y -= getLineHeight();
+    if (flags & AlignMiddle)
+        y -= getLineHeight() * 0.5f;
+    glBegin(GL_QUADS);
+    emitQuads(x, y, text, scale_ * size);
     glEnd();
-    glDepthMask(GL_TRUE);
-    GLView::instance().restorePerspective();
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
+    endText();
+}
+
+void Font::drawTexts(const std::vector<TextRun>& runs, float size) const
+{
+    beginText();
+    glBegin(GL_QUADS);
+    for (const TextRun& run : runs) {
+        run.color.setColor();
+        emitQuads(run.x, run.y, run.text, scale_ * size);
+    }
+    glEnd();
+    endText();
 }
 
 } // namespace democore

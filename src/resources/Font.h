@@ -2,6 +2,8 @@
 // string as one textured quad per character in window pixels, y growing downward.
 #pragma once
 
+#include "core/math/Color4.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -29,6 +31,14 @@ struct Glyph {
     float texBottom = 0.0f;
 };
 
+// One text of a batch: its pen position, as drawText takes it, and its colour.
+struct TextRun {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+    demomath::Color4 color;
+};
+
 class Font {
 public:
     // Alignment bits of drawText's flags.
@@ -42,6 +52,8 @@ public:
 
     // Draws text with its pen at (x, y), size times the font's scale; flags hold alignment bits.
     void drawText(float x, float y, const std::string& text, float size, int flags) const;
+    // Many texts, left-aligned, at one size in one pass: one texture bind and one quad list.
+    void drawTexts(const std::vector<TextRun>& runs, float size) const;
     // Scale times the sum of the advances and kerning; characters without a glyph add nothing.
     float getTextWidth(const std::string& text) const;
     float getLineHeight() const { return scale_ * static_cast<float>(lineHeight_); }
@@ -62,6 +74,10 @@ public:
     const std::map<int, Glyph>& glyphs() const { return glyphs_; }
 
 private:
+    void beginText() const;
+    void endText() const;
+    // The quads of text with its pen at (x, y), s pixels per font unit, inside glBegin(GL_QUADS).
+    void emitQuads(float x, float y, const std::string& text, float s) const;
     // The pen advance of text[i], whose glyph is g (null: none), in font units, kerning with the
     // next character included.
     std::int64_t advance(const Glyph* g, const std::vector<int>& codes, std::size_t i) const;

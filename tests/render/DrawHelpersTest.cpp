@@ -169,6 +169,36 @@ TEST_F(DrawHelpersTest, FullscreenColor)
     glDisable(GL_BLEND);
 }
 
+TEST_F(DrawHelpersTest, OverlayBlendsQuadsThenLinesInWindowPixels)
+{
+    // A half-transparent red quad over the top-left 100 x 50 pixels (y down), and a white line
+    // through pixel column 200 of the top half.
+    const demomath::Color4 red(1.0f, 0.0f, 0.0f, 0.5f);
+    const demomath::Color4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glEnable(GL_TEXTURE_2D); // the units are reset, so no texture tints the shapes
+    textures.bindTexture("red.png", GL_TEXTURE0);
+    drawOverlay({{0, 0, red}, {100, 0, red}, {100, 50, red}, {0, 50, red}},
+                {{200.5f, 0, white}, {200.5f, 120, white}});
+    const auto p = probe::window();
+    const auto rgb = [&p](int x, int yDown) {
+        const std::uint8_t* c = p.at(x, windowHeight - 1 - yDown);
+        return std::array<int, 3>{c[0], c[1], c[2]};
+    };
+    const std::array<int, 3> blue{0, 0, 255};
+    EXPECT_NEAR(rgb(50, 25)[0], 128, 2);
+    EXPECT_NEAR(rgb(50, 25)[2], 128, 2); // blended over the blue frame
+    EXPECT_EQ(rgb(50, 60), blue);
+    EXPECT_EQ(rgb(110, 25), blue);
+    EXPECT_EQ(rgb(200, 60), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(rgb(200, 180), blue);
+    EXPECT_FALSE(probe::enabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(probe::enabled(GL_BLEND));
+    EXPECT_TRUE(probe::depthWrites());
+    EXPECT_TRUE(probe::unitsReset());
+    EXPECT_EQ(probe::matrix(GL_PROJECTION_MATRIX), probe::perspective());
+}
+
 TEST_F(DrawHelpersTest, ColorQuadTouchesNothingElse)
 {
     glEnable(GL_DEPTH_TEST);

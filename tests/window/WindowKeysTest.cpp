@@ -61,6 +61,7 @@ TEST(WindowKeyCodes, SdlKeysMapToVirtualKeyCodes)
     const KeyCase table[] = {
         {SDLK_ESCAPE, vk::Escape}, {SDLK_SPACE, vk::Space}, {SDLK_RETURN, vk::Enter}, {SDLK_KP_ENTER, vk::Enter},
         {SDLK_LEFT, vk::Left},     {SDLK_RIGHT, vk::Right}, {SDLK_j, vk::J},          {SDLK_s, vk::S},
+        {SDLK_t, vk::T},
         {SDLK_F1, vk::F1},         {SDLK_F2, vk::F2},       {SDLK_F3, vk::F3},        {SDLK_F4, vk::F4},
         {SDLK_LSHIFT, vk::Shift},  {SDLK_RSHIFT, vk::Shift}, {SDLK_a, 0x41},          {SDLK_z, 0x5A},
         {SDLK_0, 0x30},            {SDLK_9, 0x39},          {SDLK_UP, 0x26},          {SDLK_DOWN, 0x28},

@@ -229,6 +229,7 @@ int Capture::run()
 
     democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
                          schedule.back().timeMs, " ms at ", options_.fps, " fps, ", width, "x", height);
+    app.pinTimelineStrip(options_.timeline);
     app.loadAndStart();
 
     ProgressBar progress(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));

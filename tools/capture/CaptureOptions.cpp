@@ -69,9 +69,15 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             continue;
         }
         static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
-                                                 "--video", "--at", "--data"};
+                                                 "--video", "--at", "--data", "--timeline"};
         if (!known.count(name))
             return fail("unknown option " + name);
+        if (name == "--timeline") {
+            if (reader.hasInlineValue())
+                return fail("--timeline takes no value");
+            options.timeline = true;
+            continue;
+        }
         std::string value;
         if (!reader.value(value, error))
             return std::nullopt;
@@ -150,9 +156,9 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
 const char* CaptureOptions::usage()
 {
     return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
-           "                          (--frames DIR | --video FILE.mp4) [--data DIR]\n"
+           "                          (--frames DIR | --video FILE.mp4) [--data DIR] [--timeline]\n"
            "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
-           "                          --frames DIR [--data DIR]\n"
+           "                          --frames DIR [--data DIR] [--timeline]\n"
            "\n"
            "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
            "number, so nothing depends on how fast the machine draws.\n"
@@ -168,6 +174,7 @@ const char* CaptureOptions::usage()
            "                  still runs every frame from --from at --fps so the scenes'\n"
            "                  simulation and feedback reach those times as they would in a capture\n"
            "  --data DIR      the demo's data directory (named data); default ./data\n"
+           "  --timeline      draw the developer timeline strip over every frame\n"
            "  -h, --help      this text\n";
 }
 

@@ -23,6 +23,7 @@ struct CaptureOptions {
     std::string videoFile;      // ... or into this video
     std::vector<int> atMs;      // single frames at these times, ascending and unique
     std::string dataDir;        // the data directory, if not ./data
+    bool timeline = false;      // the developer timeline strip over every frame
     bool help = false;
 
     // Reads the arguments after the program name. On failure answers nothing and sets error.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,36 @@ TEST_F(FontDrawTest, AlignmentBitsAndSize)
     const auto boxes = captureQuads([&] { font->drawText(100.0f, 80.0f, "AV", 1.0f, 4 | 0x10); });
     ASSERT_EQ(boxes.size(), 2u);
     expectBox(boxes[0], 100.0f - 10.0f - 0.5f, 80.0f - 7.0f + 0.5f, 100.0f - 10.0f + 5.5f, 80.0f - 7.0f + 7.5f, "scaled");
+}
+
+TEST_F(FontDrawTest, BatchPlacesEachRunAsDrawTextWouldInItsColour)
+{
+    REQUIRE_GL(ctx);
+    ASSERT_NE(font, nullptr);
+    const std::vector<democore::TextRun> runs = {{20.0f, 30.0f, "AV", {1.0f, 0.0f, 0.0f, 1.0f}},
+                                                 {100.0f, 80.0f, "A", {0.0f, 0.0f, 1.0f, 1.0f}}};
+    std::vector<Box> single;
+    for (const auto& run : runs)
+        for (const Box& box : captureQuads([&] { font->drawText(run.x, run.y, run.text, 2.0f, 0); }))
+            single.push_back(box);
+    const auto batch = captureQuads([&] { font->drawTexts(runs, 2.0f); });
+    ASSERT_EQ(batch.size(), single.size());
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        expectBox(batch[i], single[i].left, single[i].top, single[i].right, single[i].bottom, "quad " + std::to_string(i));
+
+    // The white page texture shows each run's colour where it lands.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    font->drawTexts(runs, 2.0f);
+    const auto pixel = [](const Box& box) {
+        std::uint8_t rgba[4] = {};
+        glReadPixels(static_cast<GLint>((box.left + box.right) * 0.5f),
+                     viewSize - 1 - static_cast<GLint>((box.top + box.bottom) * 0.5f), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba);
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    EXPECT_EQ(pixel(batch.front()), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(batch.back()), (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST_F(FontDrawTest, LeavesTheStateItPromises)

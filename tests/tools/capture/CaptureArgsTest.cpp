@@ -32,6 +32,8 @@ const BadRequest BadRequests[] = {
     {"missing_value", {"--frames", "out", "--fps"}, "--fps needs a value"},
     {"empty_value", {"--frames="}, "--frames needs a value"},
     {"twice", {"--fps", "30", "--fps=25", "--frames", "out"}, "--fps given twice"},
+    {"timeline_value", {"--timeline=yes", "--frames", "out"}, "--timeline takes no value"},
+    {"timeline_twice", {"--timeline", "--timeline", "--frames", "out"}, "--timeline given twice"},
     {"fps_text", {"--fps", "fast", "--frames", "out"}, "--fps needs a whole number from 4 to 1000"},
     {"fps_fraction", {"--fps", "29.97", "--frames", "out"}, "--fps needs a whole number"},
     {"fps_too_low", {"--fps", "3", "--frames", "out"}, "--fps needs a whole number from 4 to 1000"},
