@@ -10,6 +10,9 @@ namespace {
 
 bool parseSeconds(const std::string& text, int& ms)
 {
+    // Plain decimals only: "1e3" is more likely a slip than a thousand seconds.
+    if (text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
     double seconds = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);

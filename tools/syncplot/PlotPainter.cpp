@@ -57,8 +57,10 @@ void fillBox(cairo_t* cr, const Box& box, const Rgb& c, double alpha = 1.0)
 
 void vline(cairo_t* cr, double x, double top, double bottom, double width)
 {
-    // Odd widths on whole pixels, centred on pixel middles, stay sharp.
-    const double snapped = std::floor(x) + 0.5;
+    // Lines of odd width sit on pixel middles, of even width on pixel edges: either way sharp,
+    // and the pixel column x falls in always holds the line.
+    const bool odd = static_cast<long>(std::lround(width)) % 2 != 0;
+    const double snapped = odd ? std::floor(x) + 0.5 : std::round(x);
     cairo_set_line_width(cr, width);
     cairo_move_to(cr, snapped, top);
     cairo_line_to(cr, snapped, bottom);
@@ -143,43 +145,16 @@ void paintTitle(cairo_t* cr, const PlotLayout& layout, const PlotContent& conten
     text(cr, layout.labelLeft(), layout.title(), content.title);
 }
 
-// Swatches for what the rows show, then the off-beat count.
+// The off-beat count first, then swatches for what the rows show, as many as fit.
 void paintLegend(cairo_t* cr, const PlotLayout& layout, const PlotContent& content)
 {
     const Box& row = layout.legend();
     const double u = layout.unit();
-    font(cr, layout.smallFontSize());
-    double x = layout.labelLeft();
     const double top = row.y + 4.0 * u;
     const double bottom = row.bottom() - 4.0 * u;
-    auto caption = [&](const std::string& s) {
-        colour(cr, DimText);
-        text(cr, x, row, s);
-        x += textWidth(cr, s) + 18.0 * u;
-    };
-
-    colour(cr, RampFill, 0.8);
-    cairo_move_to(cr, x, bottom);
-    cairo_line_to(cr, x + 22.0 * u, top);
-    cairo_line_to(cr, x + 22.0 * u, bottom);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    x += 28.0 * u;
-    caption("event, 0 to 1 over its length");
-
-    colour(cr, Tick);
-    vline(cr, x + 2.0 * u, top, bottom, 1.5 * u);
-    x += 9.0 * u;
-    caption("trigger");
-
-    colour(cr, Bar);
-    vline(cr, x + 2.0 * u, top, bottom, 1.0 * u);
-    colour(cr, Beat);
-    vline(cr, x + 8.0 * u, top + 4.0 * u, bottom, 1.0 * u);
-    x += 15.0 * u;
-    caption("bar, beat");
-
     const double s = layout.markSize();
+    double x = layout.labelLeft();
+
     colour(cr, PlotPainter::MarkLine);
     vline(cr, x + s * 0.6, top, bottom, 1.5 * u);
     colour(cr, PlotPainter::MarkFill);
@@ -189,15 +164,57 @@ void paintLegend(cairo_t* cr, const PlotLayout& layout, const PlotContent& conte
     cairo_close_path(cr);
     cairo_fill(cr);
     x += s * 1.2 + 6.0 * u;
-    caption("off the beat by more than one 60 Hz frame:");
 
-    colour(cr, content.report->items().empty() ? Text : PlotPainter::MarkFill);
-    font(cr, layout.smallFontSize(), true);
     std::string summary = content.timeline->hasGrid() ? content.report->summary() : "no bpm block, no beat grid";
     if (layout.hiddenEvents() > 0 || layout.hiddenTriggerLists() > 0)
-        summary += "   (" + std::to_string(layout.hiddenEvents()) + " events and " +
+        summary += " (" + std::to_string(layout.hiddenEvents()) + " events and " +
                    std::to_string(layout.hiddenTriggerLists()) + " trigger lists not shown)";
+    font(cr, layout.smallFontSize(), true);
+    colour(cr, content.report->items().empty() ? Text : PlotPainter::MarkFill);
     text(cr, x, row, summary);
+    x += textWidth(cr, summary);
+    font(cr, layout.smallFontSize());
+    const std::string rule = " (more than one 60 Hz frame from a beat)";
+    colour(cr, DimText);
+    text(cr, x, row, rule);
+    x += textWidth(cr, rule) + 24.0 * u;
+
+    // Each swatch with its caption, while there is room for it.
+    auto fits = [&](double swatch, const std::string& caption) {
+        return x + swatch + textWidth(cr, caption) <= layout.width() - 8.0 * u;
+    };
+    auto caption = [&](const std::string& label) {
+        colour(cr, DimText);
+        text(cr, x, row, label);
+        x += textWidth(cr, label) + 18.0 * u;
+    };
+    const std::string eventCaption = "event, 0 to 1 over its length";
+    if (!fits(28.0 * u, eventCaption))
+        return;
+    colour(cr, RampFill, 0.8);
+    cairo_move_to(cr, x, bottom);
+    cairo_line_to(cr, x + 22.0 * u, top);
+    cairo_line_to(cr, x + 22.0 * u, bottom);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    x += 28.0 * u;
+    caption(eventCaption);
+
+    if (!fits(9.0 * u, "trigger"))
+        return;
+    colour(cr, Tick);
+    vline(cr, x + 2.0 * u, top, bottom, 1.5 * u);
+    x += 9.0 * u;
+    caption("trigger");
+
+    if (!fits(15.0 * u, "bar, beat"))
+        return;
+    colour(cr, Bar);
+    vline(cr, x + 2.0 * u, top, bottom, 1.0 * u);
+    colour(cr, Beat);
+    vline(cr, x + 8.0 * u, top + 4.0 * u, bottom, 1.0 * u);
+    x += 15.0 * u;
+    caption("bar, beat");
 }
 
 void paintCues(cairo_t* cr, const PlotLayout& layout, const soundtrack::CueSheet& cues)
