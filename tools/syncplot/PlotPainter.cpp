@@ -130,7 +130,8 @@ void band(cairo_t* cr, const PlotLayout& layout, const Box& row, int start, int 
 Rgb ramp(float level)
 {
     constexpr int last = static_cast<int>(std::size(SpectrumRamp)) - 1;
-    const double at = std::clamp(static_cast<double>(level), 0.0, 1.0) * last;
+    // A little gamma keeps the busy middle levels dark and the picture calm.
+    const double at = std::pow(std::clamp(static_cast<double>(level), 0.0, 1.0), 1.3) * last;
     const int i = std::min(static_cast<int>(at), last - 1);
     const double f = at - i;
     const Rgb& a = SpectrumRamp[i];
@@ -380,7 +381,7 @@ void paintEvents(cairo_t* cr, const PlotLayout& layout, const democore::SyncTime
         const double top = row.y + 3.0 * u;
         const double bottom = row.bottom() - 2.0 * u;
         const double x0 = layout.x(ramp.start);
-        const double x1 = std::max(layout.x(ramp.end), x0 + 1.0);
+        const double x1 = layout.x(ramp.end);
         cairo_save(cr);
         cairo_rectangle(cr, row.x, row.y, row.w, row.h);
         cairo_clip(cr);
@@ -391,7 +392,7 @@ void paintEvents(cairo_t* cr, const PlotLayout& layout, const democore::SyncTime
         cairo_close_path(cr);
         cairo_fill(cr);
         // At 1 from its end on.
-        colour(cr, RampEdge, 0.35);
+        colour(cr, RampEdge, 0.2);
         cairo_set_line_width(cr, 1.0 * u);
         cairo_move_to(cr, x1, top);
         cairo_line_to(cr, row.right(), top);
