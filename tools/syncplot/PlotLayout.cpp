@@ -24,31 +24,6 @@ std::string secondsLabel(int ms)
 PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack)
     : timeline_(timeline), width_(width)
 {
-    unit_ = std::clamp(width / BaseWidth, 1.0, MaxUnit);
-    const double u = unit_;
-    margin_ = 12.0 * u;
-    plotLeft_ = margin_ + 150.0 * u;
-    plotRight_ = width - 16.0 * u;
-
-    const double gap = 6.0 * u;
-    double y = 8.0 * u;
-    title_ = row(y, 24.0 * u);
-    legend_ = row(y, 20.0 * u);
-    y += gap;
-    if (hasCues) {
-        sections_ = row(y, 22.0 * u);
-        phases_ = row(y, 20.0 * u);
-        y += gap;
-    }
-    if (hasTrack) {
-        waveform_ = row(y, 80.0 * u);
-        y += 2.0 * u;
-        spectrogram_ = row(y, 128.0 * u);
-        y += gap;
-    }
-    scenes_ = row(y, 22.0 * u);
-    grid_ = row(y, 20.0 * u);
-
     // Rows in the order things start, so the plot reads left to right and top to bottom.
     const auto& ramps = timeline.ramps();
     const auto& lists = timeline.tickLists();
@@ -72,6 +47,45 @@ PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool h
     hiddenTriggerLists_ = std::max(0, static_cast<int>(lists.size()) - MaxTriggerRows);
     eventOrder_.resize(ramps.size() - static_cast<std::size_t>(hiddenEvents_));
     triggerOrder_.resize(lists.size() - static_cast<std::size_t>(hiddenTriggerLists_));
+
+    // Sizes grow with the width, unless the image would pass its pixel budget: every size
+    // scales with the unit, so one placing at unit 1 tells the height per unit.
+    place(1.0, hasCues, hasTrack);
+    const double budgetUnit = MaxPixels / (static_cast<double>(width) * height_);
+    place(std::clamp(std::min(width / BaseWidth, budgetUnit), 1.0, MaxUnit), hasCues, hasTrack);
+}
+
+void PlotLayout::place(double u, bool hasCues, bool hasTrack)
+{
+    const int width = width_;
+    unit_ = u;
+    margin_ = 12.0 * u;
+    plotLeft_ = margin_ + 150.0 * u;
+    plotRight_ = width - 16.0 * u;
+    sections_ = phases_ = waveform_ = spectrogram_ = Box{};
+    eventRows_.clear();
+    triggerRows_.clear();
+    axisTicks_.clear();
+
+    const double gap = 6.0 * u;
+    double y = 8.0 * u;
+    title_ = row(y, 24.0 * u);
+    legend_ = row(y, 20.0 * u);
+    y += gap;
+    if (hasCues) {
+        sections_ = row(y, 22.0 * u);
+        phases_ = row(y, 20.0 * u);
+        y += gap;
+    }
+    if (hasTrack) {
+        waveform_ = row(y, 80.0 * u);
+        y += 2.0 * u;
+        spectrogram_ = row(y, 128.0 * u);
+        y += gap;
+    }
+    scenes_ = row(y, 22.0 * u);
+    grid_ = row(y, 20.0 * u);
+
     const double rowHeight = 17.0 * u;
     for (std::size_t i = 0; i < eventOrder_.size(); ++i)
         eventRows_.push_back(row(y, rowHeight));
@@ -85,8 +99,8 @@ PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool h
 
     // Labelled ticks at the first round step that leaves room for a label between them.
     static constexpr int Steps[] = {100, 200, 500, 1000, 2000, 5000, 10'000, 15'000, 30'000, 60'000, 120'000, 300'000, 600'000};
-    const int from = timeline.from();
-    const int to = timeline.to();
+    const int from = timeline_.from();
+    const int to = timeline_.to();
     const double pixelsPerMs = (plotRight_ - plotLeft_) / (static_cast<double>(to) - from);
     int step = Steps[std::size(Steps) - 1];
     for (int s : Steps)

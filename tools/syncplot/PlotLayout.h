@@ -31,6 +31,9 @@ public:
     // The width whose sizes are the base ones; wider plots scale up, by at most MaxUnit.
     static constexpr double BaseWidth = 1600.0;
     static constexpr double MaxUnit = 3.0;
+    // Pixels the image may have before the sizes stop growing (192 MB of 32-bit pixels); at the
+    // base sizes the row limits above keep it within 20000 x 5700.
+    static constexpr double MaxPixels = 48.0e6;
 
     struct AxisTick {
         double x = 0.0;
@@ -88,6 +91,8 @@ public:
     std::optional<Mark> mark(const OffBeatItem& item) const;
 
 private:
+    // Places every row and tick at the given unit.
+    void place(double unit, bool hasCues, bool hasTrack);
     Box row(double& y, double height) const;
 
     const democore::SyncTimeline& timeline_;

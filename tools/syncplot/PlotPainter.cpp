@@ -523,6 +523,8 @@ bool PlotPainter::writePng(const std::string& path, std::string& error) const
 bool PlotPainter::writeSvg(const std::string& path, std::string& error) const
 {
     Surface surface(cairo_svg_surface_create(path.c_str(), layout_.width(), layout_.height()));
+    // Pixels, as the PNG has them, rather than cairo's default points.
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
     if (!draw(surface.get(), layout_, content_, error))
         return false;
     // The SVG is written out when the surface finishes.

@@ -102,6 +102,11 @@ TEST_F(PlotLayoutTest, RowsPastTheLimitAreCountedNotDrawn)
     const PlotLayout layout(timeline, 600, false, false);
     EXPECT_EQ(layout.eventRows().size(), static_cast<std::size_t>(PlotLayout::MaxEventRows));
     EXPECT_EQ(layout.hiddenEvents(), 5);
+
+    // So many rows at the widest width would pass the pixel budget: the sizes stay the base ones.
+    const PlotLayout widest(timeline, 20000, true, true);
+    EXPECT_DOUBLE_EQ(widest.unit(), 1.0);
+    EXPECT_EQ(widest.height(), PlotLayout(timeline, 1000, true, true).height());
 }
 
 TEST_F(PlotLayoutTest, ReportTellsEachOffBeatEdgeOnce)
