@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <set>
@@ -126,8 +127,12 @@ std::optional<CueSheet> CueSheet::fromText(const std::string& text, std::string&
 
 std::optional<CueSheet> CueSheet::read(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens as a stream on Linux and reads as nothing: only regular files are read.
+    std::error_code ec;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, ec))
+        file.open(path, std::ios::binary);
+    if (!file.is_open()) {
         error = "cannot open " + path;
         return std::nullopt;
     }

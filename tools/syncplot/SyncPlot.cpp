@@ -16,7 +16,7 @@
 #include "core/Log.h"
 #include "core/Version.h"
 
-#include <fstream>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -24,8 +24,8 @@ namespace syncplot {
 
 namespace {
 
-// The most a soundtrack file may hold before it is read: a decode keeps at most 256 MiB of samples.
-constexpr std::size_t MaxTrackBytes = std::size_t{512} << 20;
+// The most a soundtrack file may hold to be read (the decoded samples have a limit of their own).
+constexpr std::size_t MaxTrackBytes = std::size_t{256} << 20;
 
 std::string seconds(int ms)
 {
@@ -54,13 +54,15 @@ void loadScript(const std::string& path, std::ostream& err)
 
 std::optional<democore::DecodedTrack> loadTrack(const std::string& path, std::ostream& err)
 {
-    const auto bytes = democore::readFileContents(path, MaxTrackBytes);
-    if (!bytes) {
+    std::vector<unsigned char> bytes;
+    if (auto text = democore::readFileContents(path, MaxTrackBytes))
+        bytes.assign(text->begin(), text->end());
+    if (bytes.empty()) {
         err << "sorrelvane-syncplot: cannot read the track " << path << "; drawn without waveform and spectrum\n";
         return std::nullopt;
     }
     democore::DecodedTrack track;
-    if (!track.decode(std::vector<unsigned char>(bytes->begin(), bytes->end()))) {
+    if (!track.decode(bytes)) {
         err << "sorrelvane-syncplot: cannot decode the track " << path << "; drawn without waveform and spectrum\n";
         return std::nullopt;
     }
@@ -78,7 +80,8 @@ SyncPlot::SyncPlot(PlotOptions options) : options_(std::move(options))
 int SyncPlot::run(std::ostream& out, std::ostream& err)
 {
     const std::string scriptPath = options_.script();
-    if (!std::ifstream(scriptPath)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(democore::nativePath(scriptPath), ec)) {
         err << "sorrelvane-syncplot: cannot read the script " << scriptPath << "\n";
         return Failed;
     }

@@ -60,6 +60,7 @@ TEST(CueSheetTest, NamesTheLineItCannotRead)
     std::string error;
     EXPECT_FALSE(CueSheet::read("no/such/cues.txt", error));
     EXPECT_EQ(error, "cannot open no/such/cues.txt");
+    EXPECT_FALSE(CueSheet::read(SOURCE_ROOT "/data", error));
 }
 
 } // namespace
