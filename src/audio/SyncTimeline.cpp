@@ -64,10 +64,14 @@ double SyncTimeline::x(double t, double left, double width) const
 
 bool SyncTimeline::isOffBeat(double t) const
 {
+    return hasGrid() && std::fabs(beatOffset(t)) > FrameMs;
+}
+
+double SyncTimeline::beatOffset(double t) const
+{
     if (!hasGrid())
-        return false;
-    const double nearest = std::round(t / beatMs_) * beatMs_;
-    return std::fabs(t - nearest) > FrameMs;
+        return 0.0;
+    return t - std::round(t / beatMs_) * beatMs_;
 }
 
 } // namespace democore

@@ -68,6 +68,9 @@ public:
     bool hasGrid() const { return beatMs_ > 0.0; }
     // True when t is more than one frame from the nearest beat of the grid.
     bool isOffBeat(double t) const;
+    // How far t lies from the nearest beat: positive after it (late), negative before it
+    // (early); 0 without a grid.
+    double beatOffset(double t) const;
 
     const std::vector<TimelineSpan>& scenes() const { return scenes_; }
     const std::vector<TimelineBeat>& beats() const { return beats_; }

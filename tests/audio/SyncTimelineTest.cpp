@@ -54,6 +54,8 @@ TEST_F(SyncTimelineTest, GridEventsAndTicksInsideTheSpan)
     EXPECT_TRUE(ticks[2].offBeat);  // 20 ms off is not
 
     EXPECT_DOUBLE_EQ(timeline.x(1000, 10, 400), 110.0);
+    EXPECT_DOUBLE_EQ(timeline.beatOffset(1030), 30.0);   // late
+    EXPECT_DOUBLE_EQ(timeline.beatOffset(1480), -20.0);  // early
 }
 
 TEST_F(SyncTimelineTest, SpanNotStartingAtZeroCountsBeatsFromZero)

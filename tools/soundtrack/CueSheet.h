@@ -2,6 +2,8 @@
 // sections, phases, accents, and the suggested events and trigger-list entries.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,25 @@ public:
         std::string note;
     };
 
+    // What a read takes in: a file of at most this many bytes and this many cue lines.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxCues = 10'000;
+
     void setTempo(double bpm, int offsetMs, int lengthMs, int endMs);
     void add(std::string kind, std::string name, int timeMs, int lengthMs, std::string note = {});
     const std::vector<Cue>& cues() const { return entries; }
     double bpm() const { return tempo; }
+    int offsetMs() const { return offset; }
+    int lengthMs() const { return length; }
+    int endMs() const { return end; }
 
     std::string toText() const;
     bool write(const std::string& path) const;
+
+    // Reads what toText writes (comments and blank lines are passed over). A line it cannot
+    // read fails the whole sheet, with the line number in error.
+    static std::optional<CueSheet> fromText(const std::string& text, std::string& error);
+    static std::optional<CueSheet> read(const std::string& path, std::string& error);
 
 private:
     double tempo = 120.0;

@@ -1,0 +1,46 @@
+// PlotPainter: draws the sync plot's content where the layout puts it, into a PNG or an SVG.
+// The drawing library stays inside its source file.
+#pragma once
+
+#include "CueSheet.h"
+#include "OffBeatReport.h"
+#include "PlotLayout.h"
+#include "Spectrogram.h"
+#include "WaveEnvelope.h"
+#include "audio/SyncTimeline.h"
+
+#include <string>
+
+namespace syncplot {
+
+// What is drawn; the rows without a track or a cue sheet are left out (null).
+struct PlotContent {
+    const democore::SyncTimeline* timeline = nullptr;
+    const OffBeatReport* report = nullptr;
+    const WaveEnvelope* wave = nullptr;
+    const Spectrogram* spectrogram = nullptr;
+    const soundtrack::CueSheet* cues = nullptr;
+    std::string title;
+};
+
+class PlotPainter {
+public:
+    // The off-beat mark's two colours, which the tests look for.
+    struct Rgb {
+        double r, g, b;
+    };
+    static constexpr Rgb MarkFill{1.0, 0.55, 0.2};   // the triangle
+    static constexpr Rgb MarkLine{0.9, 0.27, 0.27};  // the line through the row
+
+    PlotPainter(const PlotLayout& layout, PlotContent content);
+
+    // False with a reason in error when the file cannot be written.
+    bool writePng(const std::string& path, std::string& error) const;
+    bool writeSvg(const std::string& path, std::string& error) const;
+
+private:
+    const PlotLayout& layout_;
+    PlotContent content_;
+};
+
+} // namespace syncplot
