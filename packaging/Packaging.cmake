@@ -27,18 +27,21 @@ install(FILES ${pkg}/${SORRELVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${pkg}/${SORRELVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # GNUInstallDirs' DOCDIR follows the project name's capital S; the package is lower case.
-install(FILES ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sorrelvane)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/sorrelvane)
+install(FILES ${pkg}/copyright ${pkg}/changelog DESTINATION ${doc_dir})
 
 foreach(page ${man_pages})
   get_filename_component(section ${page} DIRECTORY)
   get_filename_component(name ${page} NAME)
   install(FILES ${pkg}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
 endforeach()
-# Debian keeps manual pages gzipped, without a time stamp so the package stays reproducible.
+# Debian keeps manual pages and the changelog gzipped, without a time stamp so the package
+# stays reproducible.
+list(TRANSFORM man_pages PREPEND ${CMAKE_INSTALL_MANDIR}/ OUTPUT_VARIABLE gzipped)
+list(APPEND gzipped ${doc_dir}/changelog)
 install(CODE "
-  foreach(page ${man_pages})
-    set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/\${page}\")
-    execute_process(COMMAND gzip -9nf \"\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+  foreach(file ${gzipped})
+    execute_process(COMMAND gzip -9nf \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 ")
 

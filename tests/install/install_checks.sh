@@ -45,6 +45,7 @@ expected_files() {
   echo "usr/share/applications/$id.desktop"
   echo "usr/share/metainfo/$id.metainfo.xml"
   echo "usr/share/doc/sorrelvane/copyright"
+  echo "usr/share/doc/sorrelvane/changelog.gz"
   for s in 16 32 48 64 128 256; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$id.png"; done
   echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
 }
@@ -166,6 +167,10 @@ EOF
   for p in "$work"/x/usr/bin/*; do
     file -b "$p" | grep -q ', stripped' || fail "$(basename "$p") in the package is not stripped"
   done
+  # The changelog's newest entry is this version, or dpkg and lintian see two different releases.
+  local entry
+  entry="$(gzip -dc "$work/x/usr/share/doc/sorrelvane/changelog.gz" | head -1)"
+  [[ "$entry" == "sorrelvane ($version) "* ]] || fail "packaging/changelog starts with \"$entry\", not version $version"
 }
 
 case "$mode" in
