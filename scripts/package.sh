@@ -6,7 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-package"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+# Debian's hardening flags (fortified calls, stack protector, read-only relocations bound at
+# start), given on every run so that the cache keeps them and a rerun rebuilds nothing.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 # Only the programs the package holds, not the tests, benchmarks and generators.
 cmake --build "$build" -j"$(nproc)" --target sorrelvane-installed-programs
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$build/cpack.log" ||
