@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 set(SORRELVANE_APP_ID io.github.sorrelvane.Sorrelvane)
-set(pkg ${CMAKE_CURRENT_LIST_DIR})
+set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(man_pages man6/sorrelvane.6 man1/sorrelvane-capture.1)
 
 # The sync plot tool may not be part of this build; its page comes with it.
@@ -23,17 +23,17 @@ endforeach()
 # The program looks for <prefix>/share/sorrelvane/data beside its own bin folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sorrelvane/data)
 
-install(FILES ${pkg}/${SORRELVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${pkg}/${SORRELVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${packaging_dir}/${SORRELVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging_dir}/${SORRELVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${packaging_dir}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # GNUInstallDirs' DOCDIR follows the project name's capital S; the package is lower case.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/sorrelvane)
-install(FILES ${pkg}/copyright ${pkg}/changelog DESTINATION ${doc_dir})
+install(FILES ${packaging_dir}/copyright ${packaging_dir}/changelog DESTINATION ${doc_dir})
 
 foreach(page ${man_pages})
   get_filename_component(section ${page} DIRECTORY)
   get_filename_component(name ${page} NAME)
-  install(FILES ${pkg}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
+  install(FILES ${packaging_dir}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
 endforeach()
 # Debian keeps manual pages and the changelog gzipped, without a time stamp so the package
 # stays reproducible.
