@@ -99,6 +99,18 @@ check_files() {
     warnings="$(gzip -dc "$page" | groff -man -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
   done
+  # Every option a tool's --help names is in its manual page. (The demo joins this list once it
+  # answers --help instead of opening its dialog.)
+  for program in sorrelvane-capture sorrelvane-syncplot; do
+    [ -x "$root/usr/bin/$program" ] || continue
+    local text options
+    text="$(gzip -dc "$root"/usr/share/man/man*/"$program".*.gz | groff -man -Tascii -P-cbou 2>/dev/null)"
+    options="$("$root/usr/bin/$program" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+    [ -n "$options" ] || fail "$program --help names no options"
+    for option in $options; do
+      grep -q -- "$option\b" <<<"$text" || fail "the manual page of $program lacks $option"
+    done
+  done
   grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
     "$root/usr/share/doc/sorrelvane/copyright" || fail "the copyright file is not in the machine-readable format"
 }
