@@ -4,21 +4,22 @@ include(GNUInstallDirs)
 
 set(SORRELVANE_APP_ID io.github.sorrelvane.Sorrelvane)
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
-set(man_pages man6/sorrelvane.6 man1/sorrelvane-capture.1)
-
-# The sync plot tool may not be part of this build; its page comes with it.
-if(TARGET sorrelvane-syncplot)
-  install(TARGETS sorrelvane-syncplot)
-  list(APPEND man_pages man1/sorrelvane-syncplot.1)
-endif()
 
 # Everything the package holds that needs building, for scripts/package.sh.
 add_custom_target(sorrelvane-installed-programs)
-foreach(program sorrelvane sorrelvane-capture sorrelvane-syncplot)
-  if(TARGET ${program})
-    add_dependencies(sorrelvane-installed-programs ${program})
+add_dependencies(sorrelvane-installed-programs sorrelvane)
+set(man_pages man6/sorrelvane.6)
+# A build may lack a tool (SORRELVANE_TOOLS=OFF; the sync plot is newer than this file): each
+# manual page comes with its tool.
+foreach(tool sorrelvane-capture sorrelvane-syncplot)
+  if(TARGET ${tool})
+    add_dependencies(sorrelvane-installed-programs ${tool})
+    list(APPEND man_pages man1/${tool}.1)
   endif()
 endforeach()
+if(TARGET sorrelvane-syncplot)
+  install(TARGETS sorrelvane-syncplot)
+endif()
 
 # The program looks for <prefix>/share/sorrelvane/data beside its own bin folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sorrelvane/data)
