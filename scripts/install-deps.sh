@@ -17,6 +17,10 @@ PACKAGES=(
   ffmpeg sox
   # the sync plot tool, and the checks of the installed files and the package
   libcairo2-dev desktop-file-utils appstream dpkg-dev file
+  # the icon's PNG sizes drawn from its SVG (tools/assetgen-icon)
+  librsvg2-bin
+  # the manual pages checked with groff by the install tests
+  groff-base
   # fonts the asset generators bake from (OFL)
   fonts-ebgaramond fonts-crosextra-caladea fonts-dancingscript
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the data generators and regenerates the generated part of the data set:
-# the pictures of data/graphics and the fonts (data/fonts/*.fnt with their pages in data/graphics).
+# the pictures of data/graphics and the fonts (data/fonts/*.fnt with their pages in data/graphics),
+# and the application icon's PNG sizes in packaging/icons/hicolor from its SVG.
 # Output is deterministic: running it twice gives byte-identical files.
 #
 #   tools/regenerate-data.sh                 build (in build-assets/) and write into data/
@@ -48,24 +49,37 @@ else
   OUT="$ROOT/data"
 fi
 mkdir -p "$OUT/graphics" "$OUT/fonts"
+if [ "$CHECK" = 1 ]; then
+  ICONS_OUT="$OUT/icons"
+else
+  ICONS_OUT="$ROOT/packaging/icons/hicolor"
+fi
 
 "$IMAGES_BIN" "$OUT/graphics" "$LOGO_FONT"
 # Text face for the debug overlay and every poem line; the script face for the "script" font.
 "$FONTS_BIN" "$TEXT_FONT" 48 512 "$OUT/fonts/testi.fnt" "$OUT/graphics/testi_0.png"
 "$FONTS_BIN" "$SCRIPT_FONT" 56 512 "$OUT/fonts/script.fnt" "$OUT/graphics/script_0.png"
+bash "$ROOT/tools/assetgen-icon/render-icons.sh" "$ICONS_OUT"
 
 if [ "$CHECK" = 1 ]; then
   status=0
   count=0
-  for f in "$OUT"/graphics/* "$OUT"/fonts/*; do
-    rel="${f#"$OUT"/}"
-    count=$((count + 1))
-    if ! cmp -s "$f" "$ROOT/data/$rel"; then
-      echo "regenerate-data: data/$rel differs from what the generators make (run tools/regenerate-data.sh)" >&2
-      status=1
-    fi
-  done
-  [ "$status" = 0 ] && echo "regenerate-data: all $count generated files match data/"
+  # compare GENERATED_DIR COMMITTED_DIR(relative to the root) FILES...
+  compare() {
+    local generated=$1 committed=$2
+    shift 2
+    for f in "$@"; do
+      rel="${f#"$generated"/}"
+      count=$((count + 1))
+      if ! cmp -s "$f" "$ROOT/$committed/$rel"; then
+        echo "regenerate-data: $committed/$rel differs from what the generators make (run tools/regenerate-data.sh)" >&2
+        status=1
+      fi
+    done
+  }
+  compare "$OUT" data "$OUT"/graphics/* "$OUT"/fonts/*
+  compare "$ICONS_OUT" packaging/icons/hicolor "$ICONS_OUT"/*/apps/*.png
+  [ "$status" = 0 ] && echo "regenerate-data: all $count generated files match the committed ones"
   exit "$status"
 fi
-echo "regenerate-data: data/graphics and data/fonts regenerated"
+echo "regenerate-data: data/graphics, data/fonts and the icon's PNGs regenerated"

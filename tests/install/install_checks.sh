@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The installed files and the Debian package, checked the way a viewer's system sees them.
+#
+#   install_checks.sh files   BUILD SOURCE SYNCPLOT   staged file list, desktop entry, metainfo,
+#                                                     icons, manual pages
+#   install_checks.sh capture BUILD                   the installed capture program draws a frame
+#   install_checks.sh deb     BUILD SOURCE SYNCPLOT VERSION
+#                                                     the .deb: name, file list, control fields
+#
+# SYNCPLOT is 1 when this build has the sync plot tool. Exit 77 skips (no display).
+set -euo pipefail
+
+mode=$1
+build=$2
+source=${3:-}
+syncplot=${4:-0}
+version=${5:-}
+id=io.github.sorrelvane.Sorrelvane
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/install-check-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Staged under usr/ so that appstreamcli validate-tree finds the tree where it looks.
+stage() {
+  "${CMAKE:-cmake}" --install "$build" --prefix "$work/root/usr" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
+}
+
+# Every path outside the data set that an install must hold, nothing more: tests, benchmarks
+# and the asset generators stay out.
+expected_files() {
+  local programs=(sorrelvane sorrelvane-capture)
+  local pages=(man6/sorrelvane.6.gz man1/sorrelvane-capture.1.gz)
+  if [ "$syncplot" = 1 ]; then
+    programs+=(sorrelvane-syncplot)
+    pages+=(man1/sorrelvane-syncplot.1.gz)
+  fi
+  for p in "${programs[@]}"; do echo "usr/bin/$p"; done
+  for p in "${pages[@]}"; do echo "usr/share/man/$p"; done
+  echo "usr/share/applications/$id.desktop"
+  echo "usr/share/metainfo/$id.metainfo.xml"
+  echo "usr/share/doc/sorrelvane/copyright"
+  echo "usr/share/doc/sorrelvane/changelog.gz"
+  for s in 16 32 48 64 128 256; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$id.png"; done
+  echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+}
+
+# The data set, file for file as in the source tree.
+expected_data() {
+  (cd "$source/data" && find . -type f | sed 's|^\./|usr/share/sorrelvane/data/|')
+}
+
+compare_lists() { # what, expected file, actual file
+  if ! diff -u "$2" "$3" >"$work/diff"; then
+    fail "$1 (- missing, + unexpected):"
+    sed -n '3,$p' "$work/diff" | grep '^[-+]' >&2 || true
+  fi
+}
+
+check_files() {
+  stage
+  local root="$work/root"
+  expected_files | sort >"$work/expected"
+  (cd "$root" && find . -type f -not -path './usr/share/sorrelvane/data/*' | sed 's|^\./||' | sort) >"$work/actual"
+  compare_lists "the installed files" "$work/expected" "$work/actual"
+  expected_data | sort >"$work/expected-data"
+  (cd "$root" && find usr/share/sorrelvane/data -type f | sort) >"$work/actual-data"
+  compare_lists "the installed data set" "$work/expected-data" "$work/actual-data"
+
+  for p in "$root"/usr/bin/*; do
+    [ -x "$p" ] || fail "$p is not executable"
+  done
+  # The desktop entry names the icon that is installed at every size.
+  local icon
+  icon="$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$id.desktop")"
+  [ "$icon" = "$id" ] || fail "the desktop entry's Icon is \"$icon\", not $id"
+  for s in 16 32 48 64 128 256; do
+    local png="$root/usr/share/icons/hicolor/${s}x${s}/apps/$id.png"
+    [ -f "$png" ] || continue
+    file -b "$png" | grep -q "^PNG image data, $s x $s," || fail "$png is not a $s x $s PNG: $(file -b "$png")"
+  done
+
+  desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+  # The metainfo file on its own, then with the desktop entry it launches.
+  appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
+    { cat "$work/as.log" >&2; fail "appstreamcli validate"; }
+  appstreamcli validate-tree --no-net "$root" >"$work/as.log" 2>&1 ||
+    { cat "$work/as.log" >&2; fail "appstreamcli validate-tree"; }
+
+  # Manual pages: gzipped, and roff that groff reads without a warning.
+  for page in "$root"/usr/share/man/man*/*; do
+    gzip -t "$page" 2>/dev/null || { fail "$page is not gzipped"; continue; }
+    local warnings
+    warnings="$(gzip -dc "$page" | groff -man -ww -z 2>&1)"
+    [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+  done
+  # Every option a tool's --help names is in its manual page. (The demo joins this list once it
+  # answers --help instead of opening its dialog.)
+  for program in sorrelvane-capture sorrelvane-syncplot; do
+    [ -x "$root/usr/bin/$program" ] || continue
+    local text options
+    text="$(gzip -dc "$root"/usr/share/man/man*/"$program".*.gz | groff -man -Tascii -P-cbou 2>/dev/null)"
+    options="$("$root/usr/bin/$program" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+    [ -n "$options" ] || fail "$program --help names no options"
+    for option in $options; do
+      grep -q -- "$option\b" <<<"$text" || fail "the manual page of $program lacks $option"
+    done
+  done
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+    "$root/usr/share/doc/sorrelvane/copyright" || fail "the copyright file is not in the machine-readable format"
+}
+
+check_capture() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "no DISPLAY; run under xvfb-run" >&2
+    exit 77
+  fi
+  stage
+  local program="$work/root/usr/bin/sorrelvane-capture"
+  # Keeps a run's log out of the user's own state folder.
+  export XDG_STATE_HOME="$work/state"
+  mkdir -p "$work/elsewhere"
+  # Runs from the installed share folder, which holds data/, until the program finds its data
+  # beside its executable by itself; then switch to: cd "$work/elsewhere"
+  cd "$work/root/usr/share/sorrelvane"
+  # Title at 7.5 s shows its logos; 4 frames/s is the fewest the fixed-step simulation allows.
+  "$program" --at 7.5 --fps 4 --size 320x180 --frames "$work/frames" 2>"$work/capture.err" ||
+    { tail -5 "$work/capture.err" >&2; fail "the installed sorrelvane-capture failed"; return; }
+  local frame="$work/frames/at_007500ms.png"
+  [ -f "$frame" ] || { fail "no frame at 7.5 s"; return; }
+  file -b "$frame" | grep -q "^PNG image data, 320 x 180," || fail "the frame is not a 320 x 180 PNG"
+  # Share of pixels brighter than 64 of 255: the logos cover well over 1 % of the frame.
+  local bright
+  bright="$(ffmpeg -v error -i "$frame" -f rawvideo -pix_fmt gray - |
+    od -An -v -tu1 | awk '{ for (i = 1; i <= NF; i++) { n++; if ($i > 64) b++ } }
+                          END { printf "%d", n ? 10000 * b / n : 0 }')"
+  [ "$bright" -gt 100 ] || fail "the frame at 7.5 s is close to black: $bright / 10000 pixels bright"
+}
+
+check_deb() {
+  "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
+  local deb="$work/out/sorrelvane_${version}_amd64.deb"
+  [ -f "$deb" ] || { ls "$work/out" >&2; echo "FAIL: no $deb" >&2; exit 1; }
+
+  { expected_files; expected_data; } | sort >"$work/expected"
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$work/actual"
+  compare_lists "the package's files" "$work/expected" "$work/actual"
+
+  local field value
+  while read -r field value; do
+    [ "$(dpkg-deb -f "$deb" "$field")" = "$value" ] || fail "$field is \"$(dpkg-deb -f "$deb" "$field")\", not \"$value\""
+  done <<EOF
+Package sorrelvane
+Version $version
+Architecture amd64
+Section games
+EOF
+  for field in Maintainer Homepage Description; do
+    [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
+  done
+  # The shared libraries the programs link, as dpkg-shlibdeps names their packages.
+  local depends
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  for lib in libc6 libsdl2-2.0-0 libopenal1 libgtk-3-0 libpng16-16 libturbojpeg0 libsndfile1 libglew; do
+    [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+  done
+  if [ "$syncplot" = 1 ] && [[ "$depends" != *libcairo2* ]]; then
+    fail "Depends lacks libcairo2 for the sync plot tool: $depends"
+  fi
+
+  # Stripped programs: the package is for playing, not debugging.
+  dpkg-deb -x "$deb" "$work/x"
+  for p in "$work"/x/usr/bin/*; do
+    file -b "$p" | grep -q ', stripped' || fail "$(basename "$p") in the package is not stripped"
+  done
+  # The changelog's newest entry is this version, or dpkg and lintian see two different releases.
+  local entry
+  entry="$(gzip -dc "$work/x/usr/share/doc/sorrelvane/changelog.gz" | head -1)"
+  [[ "$entry" == "sorrelvane ($version) "* ]] || fail "packaging/changelog starts with \"$entry\", not version $version"
+}
+
+case "$mode" in
+  files) check_files ;;
+  capture) check_capture ;;
+  deb) check_deb ;;
+  *) echo "install_checks: unknown mode $mode" >&2; exit 2 ;;
+esac
+[ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "install_checks $mode: ok"
