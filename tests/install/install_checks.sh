@@ -99,9 +99,8 @@ check_files() {
     warnings="$(gzip -dc "$page" | groff -man -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
   done
-  # Every option a tool's --help names is in its manual page. (The demo joins this list once it
-  # answers --help instead of opening its dialog.)
-  for program in sorrelvane-capture sorrelvane-syncplot; do
+  # Every option a program's --help names is in its manual page.
+  for program in sorrelvane sorrelvane-capture sorrelvane-syncplot; do
     [ -x "$root/usr/bin/$program" ] || continue
     local text options
     text="$(gzip -dc "$root"/usr/share/man/man*/"$program".*.gz | groff -man -Tascii -P-cbou 2>/dev/null)"
@@ -125,9 +124,9 @@ check_capture() {
   # Keeps a run's log out of the user's own state folder.
   export XDG_STATE_HOME="$work/state"
   mkdir -p "$work/elsewhere"
-  # Runs from the installed share folder, which holds data/, until the program finds its data
-  # beside its executable by itself; then switch to: cd "$work/elsewhere"
-  cd "$work/root/usr/share/sorrelvane"
+  # Started where no data/ is: it finds the installed data set beside its executable and logs to
+  # the state folder.
+  cd "$work/elsewhere"
   # Title at 7.5 s shows its logos; 4 frames/s is the fewest the fixed-step simulation allows.
   "$program" --at 7.5 --fps 4 --size 320x180 --frames "$work/frames" 2>"$work/capture.err" ||
     { tail -5 "$work/capture.err" >&2; fail "the installed sorrelvane-capture failed"; return; }
@@ -140,6 +139,8 @@ check_capture() {
     od -An -v -tu1 | awk '{ for (i = 1; i <= NF; i++) { n++; if ($i > 64) b++ } }
                           END { printf "%d", n ? 10000 * b / n : 0 }')"
   [ "$bright" -gt 100 ] || fail "the frame at 7.5 s is close to black: $bright / 10000 pixels bright"
+  [ -s "$work/state/sorrelvane/log.txt" ] || fail "no log in the state folder"
+  [ ! -e "$work/elsewhere/log.txt" ] || fail "a log.txt in the working directory"
 }
 
 check_deb() {

@@ -1,7 +1,8 @@
 #include "PlotOptions.h"
 
-#include <charconv>
-#include <cmath>
+#include "core/ArgumentReader.h"
+#include "core/ArgumentValues.h"
+
 #include <set>
 
 namespace syncplot {
@@ -10,29 +11,12 @@ namespace {
 
 bool parseSeconds(const std::string& text, int& ms)
 {
-    // Plain decimals only: "1e3" is more likely a slip than a thousand seconds.
-    if (text.find_first_not_of("0123456789.") != std::string::npos)
-        return false;
-    double seconds = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0.0 ||
-        seconds > PlotOptions::MaxSeconds)
-        return false;
-    ms = static_cast<int>(std::llround(seconds * 1000.0));
-    return true;
+    return democore::ArgumentValues::seconds(text, ms) && ms <= PlotOptions::MaxSeconds * 1000;
 }
 
 bool parseWidth(const std::string& text, int& width)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < PlotOptions::MinWidth ||
-        value > PlotOptions::MaxWidth)
-        return false;
-    width = value;
-    return true;
+    return democore::ArgumentValues::whole(text, PlotOptions::MinWidth, PlotOptions::MaxWidth, width);
 }
 
 } // namespace
@@ -40,7 +24,6 @@ bool parseWidth(const std::string& text, int& width)
 std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& args, std::string& error)
 {
     PlotOptions options;
-    std::set<std::string> seen;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return std::optional<PlotOptions>{};
@@ -48,26 +31,18 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
     static const std::set<std::string> known{"--script", "--data", "--from", "--to", "--width",
                                              "--png",    "--svg",  "--track", "--cues"};
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "-h" || name == "--help") {
+    democore::ArgumentReader reader(args);
+    std::string name;
+    while (reader.next(name, error, {"--help"})) {
+        if (name == "--help") {
             options.help = true;
             continue;
         }
-        if (name.rfind("--", 0) != 0)
-            return fail("unexpected argument \"" + name + "\"");
-        std::optional<std::string> inlineValue;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name.erase(eq);
-        }
         if (!known.count(name))
             return fail("unknown option " + name);
-        if (!seen.insert(name).second)
-            return fail(name + " given twice");
-        if (!inlineValue && i + 1 >= args.size())
-            return fail(name + " needs a value");
-        const std::string value = inlineValue ? *inlineValue : args[++i];
+        std::string value;
+        if (!reader.value(value, error))
+            return std::nullopt;
 
         if (name == "--from" || name == "--to") {
             int ms = 0;
@@ -95,6 +70,8 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
             options.cuesFile = value;
         }
     }
+    if (!error.empty())
+        return std::nullopt;
     if (options.fromMs && options.toMs && *options.toMs - *options.fromMs < MinSpanMs)
         return fail("--to must lie at least " + std::to_string(MinSpanMs) + " ms after --from");
     if (options.pngFile.empty() && options.svgFile.empty())

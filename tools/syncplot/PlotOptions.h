@@ -16,7 +16,8 @@ struct PlotOptions {
     static constexpr int MinSpanMs = 100;
 
     std::string scriptPath; // empty: <dataDir>/script.txt
-    std::string dataDir = "data";
+    static constexpr const char* DefaultDataDir = "data";
+    std::string dataDir = DefaultDataDir;
     std::optional<int> fromMs; // default 0
     std::optional<int> toMs;   // default: the script's end time
     int width = DefaultWidth;

@@ -3,6 +3,8 @@
 #include "PlotOptions.h"
 #include "SyncPlot.h"
 
+#include "core/DataLocation.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -20,6 +22,12 @@ int main(int argc, char** argv)
     if (options->help) {
         std::fputs(syncplot::PlotOptions::usage(), stdout);
         return 0;
+    }
+    // Without --data the plot reads the data set the demo would run here: ./data, or the installed one.
+    if (options->dataDir == syncplot::PlotOptions::DefaultDataDir && options->scriptPath.empty()) {
+        const auto location = democore::DataLocation::choose(democore::DataLocation::fromProcess(""));
+        if (location.dataFound() && !location.inWorkingDir())
+            options->dataDir = location.root() + "/data";
     }
     return syncplot::SyncPlot(std::move(*options)).run(std::cout, std::cerr);
 }
