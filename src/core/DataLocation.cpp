@@ -85,7 +85,8 @@ DataLocation DataLocation::choose(const Inputs& inputs)
         } else {
             location.root_ = canonicalOr(named.parent_path().string());
         }
-    } else if (holdsData(working)) {
+    } else if (std::error_code error; fs::is_directory(fs::path(working) / "data", error)) {
+        // A data/ folder here is the maker's, however damaged: run on it, each bad file logged.
         location.root_ = working;
     } else {
         // Installed: beside the program first (a moved prefix still works), then the configured one.

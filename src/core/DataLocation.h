@@ -1,7 +1,8 @@
 // DataLocation: which data set a run uses and where its log and script dump go. Started where a
-// data/ folder is, both stay in the working directory as they always have; otherwise the data
-// comes from --data or the installed share folder and the output goes to the user's state folder
-// ($XDG_STATE_HOME/sorrelvane, by default ~/.local/state/sorrelvane), created when missing.
+// data/ folder is (in whatever state), both stay in the working directory as they always have;
+// otherwise the data comes from --data or the installed share folder and the output goes to the
+// user's state folder ($XDG_STATE_HOME/sorrelvane, by default ~/.local/state/sorrelvane),
+// created when missing.
 #pragma once
 
 #include <string>

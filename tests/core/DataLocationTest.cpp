@@ -64,6 +64,13 @@ TEST_F(DataLocationTest, WorkingDirectoryWithDataKeepsEverythingThere)
     EXPECT_EQ(location.outputDir(), at("project"));
     EXPECT_TRUE(location.problem().empty());
     EXPECT_FALSE(fs::exists(base_ / "home" / ".local")) << "no state folder for a run from the source tree";
+
+    // A damaged data set here is still the one to run on, its log beside it.
+    fs::remove(base_ / "project" / "data" / "script.txt");
+    fs::create_directories(base_ / "project" / "data" / "script.txt");
+    const auto damaged = DataLocation::choose(inputs("project"));
+    EXPECT_TRUE(damaged.inWorkingDir());
+    EXPECT_EQ(damaged.outputDir(), at("project"));
 }
 
 TEST_F(DataLocationTest, InstalledRunsFindTheirDataAndLogToTheStateFolder)

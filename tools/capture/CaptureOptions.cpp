@@ -173,7 +173,8 @@ const char* CaptureOptions::usage()
            "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the demo\n"
            "                  still runs every frame from --from at --fps so the scenes'\n"
            "                  simulation and feedback reach those times as they would in a capture\n"
-           "  --data DIR      the demo's data directory (named data); default ./data\n"
+           "  --data DIR      the data set: a folder holding data/, or data/ itself; default ./data,\n"
+           "                  else the installed one\n"
            "  --timeline      draw the developer timeline strip over every frame\n"
            "  -h, --help      this text\n";
 }
