@@ -23,6 +23,9 @@ int main(int argc, char** argv)
         std::fputs(syncplot::PlotOptions::usage(), stdout);
         return 0;
     }
+    // --data takes the folder holding data/ too, as the demo's does.
+    if (options->dataDir != syncplot::PlotOptions::DefaultDataDir && democore::DataLocation::holdsData(options->dataDir))
+        options->dataDir += "/data";
     // Without --data the plot reads the data set the demo would run here: ./data, or the installed one.
     if (options->dataDir == syncplot::PlotOptions::DefaultDataDir && options->scriptPath.empty()) {
         const auto location = democore::DataLocation::choose(democore::DataLocation::fromProcess(""));
