@@ -64,6 +64,19 @@ std::string DataLocation::stateFolder(const std::string& xdgStateHome, const std
     return {};
 }
 
+std::string DataLocation::installedRoot(const Inputs& inputs)
+{
+    // Beside the program first (a moved prefix still works), then the configured prefix.
+    std::string candidates[2];
+    if (!inputs.executable.empty())
+        candidates[0] = (fs::path(inputs.executable).parent_path().parent_path() / "share" / "sorrelvane").string();
+    candidates[1] = inputs.installedData;
+    for (const std::string& candidate : candidates)
+        if (holdsData(candidate))
+            return canonicalOr(candidate);
+    return {};
+}
+
 DataLocation DataLocation::choose(const Inputs& inputs)
 {
     DataLocation location;
@@ -89,16 +102,7 @@ DataLocation DataLocation::choose(const Inputs& inputs)
         // A data/ folder here is the maker's, however damaged: run on it, each bad file logged.
         location.root_ = working;
     } else {
-        // Installed: beside the program first (a moved prefix still works), then the configured one.
-        std::string candidates[2];
-        if (!inputs.executable.empty())
-            candidates[0] = (fs::path(inputs.executable).parent_path().parent_path() / "share" / "sorrelvane").string();
-        candidates[1] = inputs.installedData;
-        for (const std::string& candidate : candidates)
-            if (holdsData(candidate)) {
-                location.root_ = canonicalOr(candidate);
-                break;
-            }
+        location.root_ = installedRoot(inputs);
         if (location.root_.empty()) {
             // Nothing anywhere: run on from here, each missing file getting its log line.
             location.problem_ = "no data set found in " + working +

@@ -43,6 +43,10 @@ public:
     std::string logPath() const { return outputDir_.empty() ? std::string() : outputDir_ + "/log.txt"; }
     std::string dumpPath() const { return outputDir_.empty() ? std::string() : outputDir_ + "/script_dump.txt"; }
 
+    // The installed folder holding data/: beside the program, then the configured prefix; empty
+    // when neither holds a data set. Looks only, creates nothing.
+    static std::string installedRoot(const Inputs& inputs);
+
     // True when dir/data/script.txt is a regular file.
     static bool holdsData(const std::string& dir);
     // $XDG_STATE_HOME/sorrelvane when that is an absolute path, else ~/.local/state/sorrelvane;

@@ -2,6 +2,7 @@
 
 #include "core/LoadProblems.h"
 #include "render/DebugOverlay.h"
+#include "render/DrawHelpers.h"
 #include "resources/FontManager.h"
 #include "window/GLView.h"
 
@@ -21,14 +22,11 @@ constexpr float LineSpacing = 1.3f;
 // Between the title and the first message.
 constexpr float TitleGap = 6.0f;
 
-void drawRect(float x0, float y0, float x1, float y1)
+// An axis-aligned box in window pixels, as four overlay corners.
+void addBox(std::vector<OverlayVertex>& quads, float x0, float y0, float x1, float y1, const demomath::Color4& color)
 {
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
+    for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
+        quads.push_back({x, y, color});
 }
 
 std::string title(const LoadProblems& problems)
@@ -131,17 +129,14 @@ void ErrorPanel::draw(const LoadProblems& problems)
     const float boxRight = std::min(windowWidth - Margin, textLeft + widest_ + Padding);
 
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
+    std::vector<OverlayVertex> boxes;
+    addBox(boxes, Margin, boxTop, boxRight, boxBottom, {0.05f, 0.05f, 0.07f, 0.82f});
+    addBox(boxes, Margin, boxTop, Margin + AccentWidth, boxBottom, {0.93f, 0.45f, 0.30f, 0.9f});
+    drawOverlay(boxes, {});
+
+    // The text blends over the box.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    view.setOrthoWindow();
-    glColor4f(0.05f, 0.05f, 0.07f, 0.82f);
-    drawRect(Margin, boxTop, boxRight, boxBottom);
-    glColor4f(0.93f, 0.45f, 0.30f, 0.9f);
-    drawRect(Margin, boxTop, Margin + AccentWidth, boxBottom);
-    view.restorePerspective();
-
     float y = boxTop + Padding;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == 0)

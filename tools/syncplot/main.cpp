@@ -6,6 +6,7 @@
 #include "core/DataLocation.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,10 +28,11 @@ int main(int argc, char** argv)
     if (options->dataDir != syncplot::PlotOptions::DefaultDataDir && democore::DataLocation::holdsData(options->dataDir))
         options->dataDir += "/data";
     // Without --data the plot reads the data set the demo would run here: ./data, or the installed one.
-    if (options->dataDir == syncplot::PlotOptions::DefaultDataDir && options->scriptPath.empty()) {
-        const auto location = democore::DataLocation::choose(democore::DataLocation::fromProcess(""));
-        if (location.dataFound() && !location.inWorkingDir())
-            options->dataDir = location.root() + "/data";
+    if (options->dataDir == syncplot::PlotOptions::DefaultDataDir && options->scriptPath.empty() &&
+        !std::filesystem::is_directory(syncplot::PlotOptions::DefaultDataDir)) {
+        const std::string installed = democore::DataLocation::installedRoot(democore::DataLocation::fromProcess(""));
+        if (!installed.empty())
+            options->dataDir = installed + "/data";
     }
     return syncplot::SyncPlot(std::move(*options)).run(std::cout, std::cerr);
 }
