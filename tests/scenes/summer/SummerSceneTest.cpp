@@ -174,6 +174,7 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
         summer.init();
         frame(summer, 40000 + i * 10, 20);
     }
+    glFinish();
     const int textures = liveTextures();
     const std::size_t heap = mallinfo2().uordblks;
     std::size_t lowest = SIZE_MAX;
@@ -189,8 +190,9 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
         EXPECT_TRUE(summer.wind().particles().empty());
         EXPECT_EQ(summer.text().lines().size(), 8u);
         frame(summer, 40000 + i * 10, 20);
-        // The software GL driver keeps buffers in flight now and then: the lowest heap over the
-        // last reloads is what a leak would raise.
+        // The software GL driver keeps buffers in flight until the frame is finished, and now and
+        // then after: the lowest heap over the last reloads is what a leak would raise.
+        glFinish();
         if (i >= 30)
             lowest = std::min(lowest, mallinfo2().uordblks);
     }

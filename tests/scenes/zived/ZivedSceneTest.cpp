@@ -67,16 +67,22 @@ protected:
     // A few 10 ms steps up to time t, then one frame, as the timeline would run them.
     void frameAt(Zived& scene, int t, int steps = 3)
     {
+        updateTo(scene, t, steps);
+        glViewport(0, 0, Width, Height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.draw();
+    }
+
+    // The updates of a frame without its drawing.
+    static void updateTo(Zived& scene, int t, int steps = 3)
+    {
         for (int i = steps - 1; i >= 0; --i) {
             const int now = t - 10 * i;
             SyncManager::instance().clock().set(now);
             scene.setPosition(static_cast<float>(now - SceneStart) / static_cast<float>(SceneLength));
             scene.update();
         }
-        glViewport(0, 0, Width, Height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.draw();
     }
 
     static int liveTextures()
@@ -131,26 +137,29 @@ TEST_F(ZivedScene, InitialisingAgainReplacesEverythingWithoutGrowing)
         scene.init();
         frameAt(scene, 112000);
     }
+    glFinish();
     const int textures = liveTextures();
-    const std::size_t heap = mallinfo2().uordblks;
     const std::size_t flowers = scene.meadow().flowers().size();
     const std::size_t stalks = scene.meadow().timothies().size();
-    // The software GL driver keeps megabytes in flight now and then (draw buffers freed a frame
-    // later), so the lowest heap over the last reloads is held against the start: a leaked
-    // meadow would raise every one of them.
-    std::size_t lowest = SIZE_MAX;
+    // The software GL driver keeps megabytes of drawn frames in flight and lets them go when it
+    // likes, so the reloads measured are updated but not drawn, and the caustics' drawing in
+    // the update is finished before the heap is read: the heap then holds the scene's own
+    // data. A meadow with its wind weighs about 2.5 MB; one leaked per reload would add 25 MB.
+    const std::size_t heap = mallinfo2().uordblks;
     for (int i = 0; i < 10; ++i) {
         scene.init();
-        frameAt(scene, 112000);
-        if (i >= 5)
-            lowest = std::min(lowest, mallinfo2().uordblks);
+        updateTo(scene, 112000);
+        glFinish();
     }
+    EXPECT_LT(mallinfo2().uordblks, heap + 1024 * 1024);
     EXPECT_EQ(liveTextures(), textures);
-    EXPECT_LT(lowest, heap + 256 * 1024);
     EXPECT_EQ(scene.meadow().flowers().size(), flowers);
     EXPECT_EQ(scene.meadow().timothies().size(), stalks);
     EXPECT_EQ(scene.text().lines().size(), 8u);
     EXPECT_LE(scene.wind().particles().size(), 3u) << "the wind starts again from nothing";
+    // And the reloaded scene still draws.
+    frameAt(scene, 112000);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ZivedScene, EachPartSetsItsFeedbackAndWindAndTheCausticsStayOn)
