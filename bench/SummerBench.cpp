@@ -83,13 +83,39 @@ private:
     bool ok_ = false;
 };
 
-void BM_SummerUpdateStep(benchmark::State& state)
+// The shared stage, or nothing after the benchmark is marked as skipped.
+SummerStage* stageOrSkip(benchmark::State& state)
 {
     SummerStage* stage = SummerStage::get();
-    if (!stage) {
+    if (!stage)
         state.SkipWithError("no OpenGL context (run under xvfb-run)");
+    return stage;
+}
+
+// Times draw(stage) and the finishing of its GL work; scissored to one pixel, the CPU side of
+// the calls is measured without the software rasteriser's fill.
+template <class Draw>
+void timeDraws(benchmark::State& state, bool scissored, Draw draw)
+{
+    SummerStage* stage = stageOrSkip(state);
+    if (!stage)
         return;
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
     }
+    for (auto _ : state) {
+        draw(*stage);
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void BM_SummerUpdateStep(benchmark::State& state)
+{
+    SummerStage* stage = stageOrSkip(state);
+    if (!stage)
+        return;
     for (auto _ : state)
         stage->advance();
     glFinish();
@@ -99,50 +125,20 @@ BENCHMARK(BM_SummerUpdateStep)->Unit(benchmark::kMicrosecond);
 
 void BM_SummerDrawCalls(benchmark::State& state)
 {
-    SummerStage* stage = SummerStage::get();
-    if (!stage) {
-        state.SkipWithError("no OpenGL context (run under xvfb-run)");
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    for (auto _ : state) {
-        stage->summer().draw();
-        glFinish();
-    }
-    glDisable(GL_SCISSOR_TEST);
+    timeDraws(state, true, [](SummerStage& stage) { stage.summer().draw(); });
 }
 BENCHMARK(BM_SummerDrawCalls)->Unit(benchmark::kMicrosecond);
 
 // The rain's share of a frame: one pass of its 5000 points, scissored to one pixel.
 void BM_WindDraw(benchmark::State& state)
 {
-    SummerStage* stage = SummerStage::get();
-    if (!stage) {
-        state.SkipWithError("no OpenGL context (run under xvfb-run)");
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    for (auto _ : state) {
-        stage->summer().wind().draw();
-        glFinish();
-    }
-    glDisable(GL_SCISSOR_TEST);
+    timeDraws(state, true, [](SummerStage& stage) { stage.summer().wind().draw(); });
 }
 BENCHMARK(BM_WindDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_SummerRenderedFrame(benchmark::State& state)
 {
-    SummerStage* stage = SummerStage::get();
-    if (!stage) {
-        state.SkipWithError("no OpenGL context (run under xvfb-run)");
-        return;
-    }
-    for (auto _ : state) {
-        stage->summer().draw();
-        glFinish();
-    }
+    timeDraws(state, false, [](SummerStage& stage) { stage.summer().draw(); });
 }
 BENCHMARK(BM_SummerRenderedFrame)->Unit(benchmark::kMillisecond);
 

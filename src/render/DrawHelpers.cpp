@@ -162,6 +162,15 @@ void drawColorQuad(const demomath::Color4& color)
     view.restorePerspective();
 }
 
+void addOverlayBox(std::vector<OverlayVertex>& quads, float left, float top, float right, float bottom,
+                   const demomath::Color4& color)
+{
+    quads.push_back({left, top, color});
+    quads.push_back({right, top, color});
+    quads.push_back({right, bottom, color});
+    quads.push_back({left, bottom, color});
+}
+
 void drawOverlay(const std::vector<OverlayVertex>& quads, const std::vector<OverlayVertex>& lines)
 {
     const GLView& view = GLView::instance();

@@ -46,6 +46,10 @@ struct OverlayVertex {
     demomath::Color4 color;
 };
 
+// Appends an axis-aligned box in window pixels as the four corners of an overlay quad.
+void addOverlayBox(std::vector<OverlayVertex>& quads, float left, float top, float right, float bottom,
+                   const demomath::Color4& color);
+
 // Quads (four corners each), then one pixel wide lines (two ends each), in window pixels over
 // the finished frame: alpha-blended, depth off, untextured. Leaves the depth test and blending
 // off and depth writes on, and puts the perspective back.

@@ -22,13 +22,6 @@ constexpr float LineSpacing = 1.3f;
 // Between the title and the first message.
 constexpr float TitleGap = 6.0f;
 
-// An axis-aligned box in window pixels, as four overlay corners.
-void addBox(std::vector<OverlayVertex>& quads, float x0, float y0, float x1, float y1, const demomath::Color4& color)
-{
-    for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
-        quads.push_back({x, y, color});
-}
-
 std::string title(const LoadProblems& problems)
 {
     int script = 0;
@@ -130,8 +123,8 @@ void ErrorPanel::draw(const LoadProblems& problems)
 
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
     std::vector<OverlayVertex> boxes;
-    addBox(boxes, Margin, boxTop, boxRight, boxBottom, {0.05f, 0.05f, 0.07f, 0.82f});
-    addBox(boxes, Margin, boxTop, Margin + AccentWidth, boxBottom, {0.93f, 0.45f, 0.30f, 0.9f});
+    addOverlayBox(boxes, Margin, boxTop, boxRight, boxBottom, {0.05f, 0.05f, 0.07f, 0.82f});
+    addOverlayBox(boxes, Margin, boxTop, Margin + AccentWidth, boxBottom, {0.93f, 0.45f, 0.30f, 0.9f});
     drawOverlay(boxes, {});
 
     // The text blends over the box.

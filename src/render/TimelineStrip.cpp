@@ -15,11 +15,7 @@ namespace {
 
 void addBox(std::vector<OverlayVertex>& out, const TimelineStripLayout::Box& box)
 {
-    const demomath::Color4 c = TimelineStrip::color(box.ink);
-    out.push_back({box.left, box.top, c});
-    out.push_back({box.right, box.top, c});
-    out.push_back({box.right, box.bottom, c});
-    out.push_back({box.left, box.bottom, c});
+    addOverlayBox(out, box.left, box.top, box.right, box.bottom, TimelineStrip::color(box.ink));
 }
 
 // Upright and level lines of one pixel go through pixel centres, or some would vanish between

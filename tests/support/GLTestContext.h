@@ -47,6 +47,15 @@ public:
     bool valid() const { return ok; }
     void swap() { SDL_GL_SwapWindow(window); }
 
+    // Texture names alive in the context, counted over the low names a test's objects get.
+    static int liveTextures()
+    {
+        int live = 0;
+        for (GLuint name = 1; name < 4096; ++name)
+            live += glIsTexture(name) ? 1 : 0;
+        return live;
+    }
+
 private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;

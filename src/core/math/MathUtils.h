@@ -13,6 +13,8 @@ class Range;
 
 // Single-precision pi used everywhere in the demo (not the full-precision constant).
 constexpr float PI = 3.141592f;
+// Two of it, 6.283184 exactly as the scenes' formulas write it.
+constexpr float TWO_PI = 2.0f * PI;
 
 // The random source: the MSVC C-runtime linear congruence, state·214013 + 2531011 (mod 2^32),
 // yielding (state >> 16) & 32767. The state is 1 until srand() is called. Seeded scenes repeat

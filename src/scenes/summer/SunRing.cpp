@@ -7,12 +7,6 @@
 
 namespace democore {
 
-namespace {
-
-constexpr float TwoPi = 6.283184f;
-
-} // namespace
-
 std::vector<SunNode> SunRing::build() const
 {
     std::vector<SunNode> nodes;
@@ -22,7 +16,7 @@ std::vector<SunNode> SunRing::build() const
     nodes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         // A single node has no spacing to divide: it sits at angle 0.
-        const float a = n > 1 ? (static_cast<float>(i) / static_cast<float>(n - 1)) * TwoPi : 0.0f;
+        const float a = n > 1 ? (static_cast<float>(i) / static_cast<float>(n - 1)) * demomath::TWO_PI : 0.0f;
         const demomath::Vector3 d(std::sin(a), std::cos(a), 0.0f);
         const demomath::Vector3 inner = d * radius;
         const float reach = streamLength.random() + radius;

@@ -16,11 +16,9 @@ using demomath::Vector3;
 
 namespace {
 
-constexpr float TwoPi = 2.0f * demomath::PI;
-
 Vector3 onCircle(float turn)
 {
-    return Vector3(std::sin(TwoPi * turn), std::cos(TwoPi * turn), 0.0f);
+    return Vector3(std::sin(demomath::TWO_PI * turn), std::cos(demomath::TWO_PI * turn), 0.0f);
 }
 
 } // namespace

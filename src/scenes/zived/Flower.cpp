@@ -11,18 +11,12 @@ namespace democore {
 
 using demomath::Vector3;
 
-namespace {
-
-constexpr float TwoPi = 6.283184f;
-
-} // namespace
-
 void Flower::generate(const MeadowSettings& settings)
 {
     const float n = MeadowSettings::petalLimit(settings.petalCount.random());
     petals_.clear();
 
-    const float a = demomath::randRange(0.0f, TwoPi);
+    const float a = demomath::randRange(0.0f, demomath::TWO_PI);
     const float r = settings.flowerRadius.random();
     const float headY = settings.flowerHeight.random();
     const Vector3 head(std::sin(a) * r, headY, std::cos(a) * r);
@@ -30,9 +24,9 @@ void Flower::generate(const MeadowSettings& settings)
     const float size = settings.flowerSize.random();
 
     // Drawn in this order: foot angle, foot reach, bend angle, bend reach.
-    const float b = demomath::randRange(0.0f, TwoPi);
+    const float b = demomath::randRange(0.0f, demomath::TWO_PI);
     const float footReach = settings.flowerStemBend.random();
-    const float c = demomath::randRange(0.0f, TwoPi);
+    const float c = demomath::randRange(0.0f, demomath::TWO_PI);
     const float bendReach = settings.flowerBend.random();
     const Vector3 bentHead = Stem::grow(head, b, footReach, c, bendReach, stemRest_, stemBent_);
 

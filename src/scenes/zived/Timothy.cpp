@@ -11,26 +11,20 @@ namespace democore {
 
 using demomath::Vector3;
 
-namespace {
-
-constexpr float TwoPi = 6.283184f;
-
-} // namespace
-
 void Timothy::generate(const MeadowSettings& settings)
 {
     bend_ = 0.0f;
-    const float a = demomath::randRange(0.0f, TwoPi);
+    const float a = demomath::randRange(0.0f, demomath::TWO_PI);
     const float r = settings.timothyRadius.random();
     const float topY = settings.timothyHeight.random();
     const Vector3 top(std::sin(a) * r, topY, std::cos(a) * r);
 
     speed_ = settings.timothySpeed.random();
 
-    const float b = demomath::randRange(0.0f, TwoPi);
+    const float b = demomath::randRange(0.0f, demomath::TWO_PI);
     // Stalks lean less than flower stems: their feet stay close below the top.
     const float footReach = demomath::randRange(0.2f, 0.4f);
-    const float c = demomath::randRange(0.0f, TwoPi);
+    const float c = demomath::randRange(0.0f, demomath::TWO_PI);
     const float bendReach = settings.timothyBend.random();
     Stem::grow(top, b, footReach, c, bendReach, stemRest_, stemBent_);
 

@@ -82,14 +82,6 @@ protected:
         summer.draw();
     }
 
-    static int liveTextures()
-    {
-        int live = 0;
-        for (GLuint name = 1; name < 4096; ++name)
-            live += glIsTexture(name) ? 1 : 0;
-        return live;
-    }
-
     GLTestContext ctx{Width, Height};
 };
 
@@ -175,7 +167,7 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
         frame(summer, 40000 + i * 10, 20);
     }
     glFinish();
-    const int textures = liveTextures();
+    const int textures = GLTestContext::liveTextures();
     const std::size_t heap = mallinfo2().uordblks;
     std::size_t lowest = SIZE_MAX;
     for (int i = 0; i < 40; ++i) {
@@ -196,7 +188,7 @@ TEST_F(SummerScene, ReloadKeepsMemoryAndGLObjectsFlat)
         if (i >= 30)
             lowest = std::min(lowest, mallinfo2().uordblks);
     }
-    EXPECT_EQ(liveTextures(), textures);
+    EXPECT_EQ(GLTestContext::liveTextures(), textures);
     const std::size_t after = lowest;
     // A leak of one reload's rain (5000 particles) or sun would show forty times over.
     EXPECT_LT(after, heap + 64 * 1024) << "heap grew from " << heap << " to " << after;

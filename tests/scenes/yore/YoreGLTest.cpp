@@ -72,14 +72,6 @@ protected:
         yore.draw();
     }
 
-    static int liveTextures()
-    {
-        int count = 0;
-        for (GLuint name = 1; name < 4096; ++name)
-            count += glIsTexture(name) == GL_TRUE;
-        return count;
-    }
-
     GLTestContext ctx{320, 180};
     Yore yore;
 };
@@ -130,13 +122,13 @@ TEST_F(YoreGLTest, InitAgainKeepsTheGLTexturesFlat)
     LogCapture quiet;
     yore.init();
     frameAt(140000);
-    const int textures = liveTextures();
+    const int textures = GLTestContext::liveTextures();
     const std::size_t stars = yore.stars().size();
     for (int reload = 0; reload < 5; ++reload) {
         yore.init();
         frameAt(140000);
     }
-    EXPECT_EQ(liveTextures(), textures);
+    EXPECT_EQ(GLTestContext::liveTextures(), textures);
     EXPECT_EQ(yore.stars().size(), stars);
 }
 

@@ -85,14 +85,6 @@ protected:
         }
     }
 
-    static int liveTextures()
-    {
-        int count = 0;
-        for (GLuint name = 1; name < 4096; ++name)
-            count += glIsTexture(name) ? 1 : 0;
-        return count;
-    }
-
     static float meanBrightness()
     {
         std::vector<unsigned char> pixels(Width * Height * 3);
@@ -138,7 +130,7 @@ TEST_F(ZivedScene, InitialisingAgainReplacesEverythingWithoutGrowing)
         frameAt(scene, 112000);
     }
     glFinish();
-    const int textures = liveTextures();
+    const int textures = GLTestContext::liveTextures();
     const std::size_t flowers = scene.meadow().flowers().size();
     const std::size_t stalks = scene.meadow().timothies().size();
     // The software GL driver keeps megabytes of drawn frames in flight and lets them go when it
@@ -152,7 +144,7 @@ TEST_F(ZivedScene, InitialisingAgainReplacesEverythingWithoutGrowing)
         glFinish();
     }
     EXPECT_LT(mallinfo2().uordblks, heap + 1024 * 1024);
-    EXPECT_EQ(liveTextures(), textures);
+    EXPECT_EQ(GLTestContext::liveTextures(), textures);
     EXPECT_EQ(scene.meadow().flowers().size(), flowers);
     EXPECT_EQ(scene.meadow().timothies().size(), stalks);
     EXPECT_EQ(scene.text().lines().size(), 8u);
