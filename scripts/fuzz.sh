@@ -4,14 +4,14 @@
 # committed data, the test fixtures and the reproducers. Inputs that crash, leak or time out are
 # kept in build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image track cues
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image track cues flash
 #   FUZZ_JOBS=N                                 run N harnesses side by side (default 1)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-120}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(script font obj image track cues)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(script font obj image track cues flash)
 build="$root/build-fuzz"
 
 bash "$root/scripts/install-deps.sh" --hardening
@@ -21,10 +21,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORRELVANE_FUZZ
   { cat "$build/configure.log"; exit 1; }
 
 declare -A target=([script]=fuzz_scriptloader [font]=fuzz_fontdescription [obj]=fuzz_objreader
-                   [image]=fuzz_imagedecoder [track]=fuzz_trackdecoder [cues]=fuzz_cuesheet)
+                   [image]=fuzz_imagedecoder [track]=fuzz_trackdecoder [cues]=fuzz_cuesheet
+                   [flash]=fuzz_flashreport)
 targets=()
 for h in "${harnesses[@]}"; do
-  [ -n "${target[$h]:-}" ] || { echo "fuzz: unknown harness $h (script font obj image track cues)" >&2; exit 2; }
+  [ -n "${target[$h]:-}" ] || { echo "fuzz: unknown harness $h (script font obj image track cues flash)" >&2; exit 2; }
   targets+=("${target[$h]}")
 done
 cmake --build "$build" -j2 --target "${targets[@]}"
@@ -48,6 +49,7 @@ seed "$corpus/image" "$root"/tests/resources/fixtures/graphics/* "$root"/tests/r
   "$root"/data/graphics/*.png "$root"/tests/e2e/fixtures/data/graphics/*
 seed "$corpus/track" "$root"/tests/e2e/fixtures/data/audio/*
 seed "$corpus/cues" "$root"/data/cues.txt
+seed "$corpus/flash" "$root"/tests/tools/flashcheck/fixtures/*.txt
 # The soundtrack cut short, as the damaged-track reproducer was, and small files of other formats.
 head -c 6000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_6000.ogg"
 head -c 40000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_40000.ogg"

@@ -5,6 +5,9 @@
 #include "ProgressBar.h"
 #include "VideoSink.h"
 
+#include "FlashAnalyzer.h"
+#include "FlashReport.h"
+
 #include "Application.h"
 #include "core/DataLocation.h"
 #include "core/Log.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace capture {
@@ -61,6 +65,15 @@ bool Capture::preparePaths()
     root_ = location.root();
     democore::Log::openFile(location.logPath());
 
+    if (!options_.flashReport.empty()) {
+        const fs::path file = fs::absolute(options_.flashReport, ec).lexically_normal();
+        if (!file.has_filename() || fs::is_directory(file, ec) || !fs::is_directory(file.parent_path(), ec)) {
+            status_ = fail(BadRequest, "--flash-report " + options_.flashReport +
+                                           ": needs a file name in a folder that exists");
+            return false;
+        }
+        flashReport_ = file.string();
+    }
     if (!options_.framesDir.empty()) {
         const fs::path dir = fs::absolute(options_.framesDir, ec).lexically_normal();
         fs::create_directories(dir, ec);
@@ -70,7 +83,7 @@ bool Capture::preparePaths()
             return false;
         }
         output_ = dir.string();
-    } else {
+    } else if (!options_.videoFile.empty()) {
         const fs::path file = fs::absolute(options_.videoFile, ec).lexically_normal();
         if (!file.has_filename() || fs::is_directory(file, ec)) {
             status_ = fail(BadRequest, "--video " + options_.videoFile + ": that is a directory");
@@ -223,9 +236,15 @@ int Capture::run()
                                                 : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
     const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
                                                     [](const FrameSchedule::Slot& f) { return f.keep; }));
-    auto sink = openSink(kept);
-    if (!sink)
-        return status_;
+    std::unique_ptr<FrameSink> sink;
+    if (!output_.empty()) {
+        sink = openSink(kept);
+        if (!sink)
+            return status_;
+    }
+    std::optional<flashcheck::FlashAnalyzer> flashes;
+    if (!flashReport_.empty())
+        flashes.emplace(width, height, options_.fps);
 
     democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
                          schedule.back().timeMs, " ms at ", options_.fps, " fps, ", width, "x", height);
@@ -239,8 +258,11 @@ int Capture::run()
     for (const FrameSchedule::Slot& scheduled : schedule) {
         clockMs_ = scheduled.timeMs;
         grabbed = false;
+        // The flash check sees the frames a viewer would, so only those on the fps grid.
+        const bool analysed = flashes && scheduled.regular;
+        const bool wanted = (scheduled.keep && sink) || analysed;
         const bool running = app.runFrame([&]() {
-            if (scheduled.keep)
+            if (wanted)
                 grabbed = grab(frame);
         });
         if (system.getTime() != scheduled.timeMs) {
@@ -262,11 +284,15 @@ int Capture::run()
                                     " instead of " + std::to_string(width) + "x" + std::to_string(height) +
                                     " (resized by the window manager, or larger than the screen?)");
         }
-        if (scheduled.keep) {
-            if (!grabbed) {
-                progress.finish();
-                return fail(Failed, "reading the frame at " + formatSeconds(scheduled.timeMs) + " s failed");
-            }
+        if (wanted && !grabbed) {
+            progress.finish();
+            return fail(Failed, "reading the frame at " + formatSeconds(scheduled.timeMs) + " s failed");
+        }
+        if (analysed && !flashes->add(frame.rgb.data(), frame.rgb.size(), scheduled.timeMs)) {
+            progress.finish();
+            return fail(Failed, "the flash check cannot take the frame at " + formatSeconds(scheduled.timeMs) + " s");
+        }
+        if (scheduled.keep && sink) {
             if (!sink->write(frame, scheduled.index, scheduled.timeMs)) {
                 progress.finish();
                 return fail(Failed, sink->error());
@@ -275,10 +301,25 @@ int Capture::run()
         progress.update(++done, scheduled.timeMs);
     }
     progress.finish();
-    if (!sink->finish())
-        return fail(Failed, sink->error());
-    std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept, kept == 1 ? "" : "s", output_.c_str());
-    return Ok;
+    if (sink) {
+        if (!sink->finish())
+            return fail(Failed, sink->error());
+        std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept, kept == 1 ? "" : "s",
+                     output_.c_str());
+    }
+    return flashes ? reportFlashes(*flashes) : Ok;
+}
+
+int Capture::reportFlashes(const flashcheck::FlashAnalyzer& analyzer) const
+{
+    const auto report = flashcheck::FlashReport::from(analyzer);
+    std::fputs(report.summary().c_str(), stdout);
+    std::fflush(stdout);
+    std::string error;
+    if (!report.write(flashReport_, error))
+        return fail(Failed, error);
+    std::fprintf(stderr, "sorrelvane-capture: wrote the flash report to %s\n", flashReport_.c_str());
+    return report.passes() ? Ok : FlashRisk;
 }
 
 } // namespace capture

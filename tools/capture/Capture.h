@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace flashcheck {
+class FlashAnalyzer;
+}
+
 namespace capture {
 
 class Capture {
@@ -16,6 +20,8 @@ public:
     static constexpr int Ok = 0;
     static constexpr int Failed = 1;
     static constexpr int BadRequest = 2;
+    // The frames were captured, but they flash more than the photosensitivity rules allow.
+    static constexpr int FlashRisk = 3;
     static constexpr long long MaxFrames = 5'000'000;
 
     explicit Capture(CaptureOptions options);
@@ -26,12 +32,14 @@ private:
     bool preparePaths();
     std::string findSong() const;
     std::unique_ptr<FrameSink> openSink(int frameCount);
+    int reportFlashes(const flashcheck::FlashAnalyzer& analyzer) const;
     bool grab(Frame& frame);
     int fail(int status, const std::string& message) const;
 
     CaptureOptions options_;
     std::string root_;   // the folder holding data/
-    std::string output_; // absolute frames folder or video file
+    std::string output_; // absolute frames folder or video file; empty when only checked
+    std::string flashReport_; // absolute path of the flash report, if asked for
     int status_ = Ok;
     int clockMs_ = 0;
     std::vector<std::uint8_t> readBuffer_;

@@ -69,7 +69,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             continue;
         }
         static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
-                                                 "--video", "--at", "--data", "--timeline"};
+                                                 "--video", "--at", "--data", "--timeline",
+                                                 "--flash-report"};
         if (!known.count(name))
             return fail("unknown option " + name);
         if (name == "--timeline") {
@@ -117,6 +118,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             options.framesDir = value;
         } else if (name == "--video") {
             options.videoFile = value;
+        } else if (name == "--flash-report") {
+            options.flashReport = value;
         } else {
             options.dataDir = value;
         }
@@ -130,8 +133,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
     const bool video = !options.videoFile.empty();
     if (frames && video)
         return fail("--frames and --video cannot be combined");
-    if (!frames && !video)
-        return fail("say where the frames go: --frames DIR or --video FILE");
+    if (!frames && !video && options.flashReport.empty())
+        return fail("say where the frames go: --frames DIR or --video FILE (or check them: --flash-report FILE)");
     if (video && !hasVideoExtension(options.videoFile))
         return fail("--video needs a file ending in .mp4, .mkv or .mov, got \"" + options.videoFile + "\"");
     if (video && (options.width % 2 != 0 || options.height % 2 != 0))
@@ -156,9 +159,10 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
 const char* CaptureOptions::usage()
 {
     return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
-           "                          (--frames DIR | --video FILE.mp4) [--data DIR] [--timeline]\n"
+           "                          (--frames DIR | --video FILE.mp4 | --flash-report FILE)\n"
+           "                          [--data DIR] [--timeline]\n"
            "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
-           "                          --frames DIR [--data DIR] [--timeline]\n"
+           "                          --frames DIR [--flash-report FILE] [--data DIR] [--timeline]\n"
            "\n"
            "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
            "number, so nothing depends on how fast the machine draws.\n"
@@ -176,6 +180,11 @@ const char* CaptureOptions::usage()
            "  --data DIR      the data set: a folder holding data/, or data/ itself; default ./data,\n"
            "                  else the installed one\n"
            "  --timeline      draw the developer timeline strip over every frame\n"
+           "  --flash-report FILE\n"
+           "                  count general and red flashes in every frame at --fps as the\n"
+           "                  photosensitive-seizure rules (WCAG 2.3.1) do, print the verdict and\n"
+           "                  write the report; with --at every simulated frame is counted; status 3\n"
+           "                  when a second flashes over too large an area\n"
            "  -h, --help      this text\n";
 }
 

@@ -18,7 +18,7 @@ std::vector<FrameSchedule::Slot> FrameSchedule::range(int fromMs, int toMs, int 
         const int t = frameTime(fromMs, k, fps);
         if (t >= toMs)
             break;
-        frames.push_back({t, true, k});
+        frames.push_back({t, true, k, true});
     }
     return frames;
 }
@@ -37,14 +37,14 @@ std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const st
     for (int k = 0;; ++k) {
         const int t = frameTime(fromMs, k, fps);
         while (next < wanted.size() && wanted[next] < t)
-            frames.push_back({wanted[next++], true, kept++});
+            frames.push_back({wanted[next++], true, kept++, false});
         if (next == wanted.size())
             break;
         if (wanted[next] == t) {
-            frames.push_back({t, true, kept++});
+            frames.push_back({t, true, kept++, true});
             ++next;
         } else {
-            frames.push_back({t, false, -1});
+            frames.push_back({t, false, -1, true});
         }
         if (next == wanted.size())
             break;

@@ -12,6 +12,7 @@ public:
         int timeMs;
         bool keep; // written out, not only simulated
         int index; // number of the kept frame (0, 1, ...); -1 for frames only simulated
+        bool regular = true; // on the fps grid; false for a requested time added between two frames
     };
 
     // Every frame of [fromMs, toMs), all kept.

@@ -1,0 +1,67 @@
+// The golden frames and the flash check of the whole demo, read from the run that the
+// golden.render test made (tests/golden/render-frames.sh): every key frame against its
+// reference, and the flash report's verdict.
+#include "FlashReport.h"
+#include "FrameDifference.h"
+#include "KeyFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace golden;
+
+const fs::path References = fs::path(SOURCE_ROOT) / "tests" / "golden";
+const fs::path RunDir = fs::path(BINARY_ROOT) / "golden";
+
+const KeyFrameList& keyFrames()
+{
+    static const KeyFrameList list = KeyFrameList::read((References / "keyframes.txt").string());
+    return list;
+}
+
+class GoldenFrame : public ::testing::TestWithParam<KeyFrame> {};
+
+TEST_P(GoldenFrame, MatchesItsReference)
+{
+    const KeyFrame& key = GetParam();
+    const fs::path expectedPath = References / key.fileName();
+    const fs::path actualPath = RunDir / "frames" / key.fileName();
+    ASSERT_TRUE(fs::exists(expectedPath)) << "no reference " << expectedPath
+                                          << "; render the references with scripts/accept-frames.sh";
+    ASSERT_TRUE(fs::exists(actualPath)) << "the golden run left no frame " << actualPath;
+    const Image expected = capturetest::readPng(expectedPath);
+    const Image actual = capturetest::readPng(actualPath);
+    const FrameDifference difference = FrameDifference::measure(expected, actual);
+    std::printf("golden %s (%s): %s\n", key.fileName().c_str(), key.what.c_str(), difference.describe().c_str());
+    if (!difference.passes()) {
+        const fs::path picture = RunDir / "failures" / key.fileName();
+        const bool written = FrameDifference::writeSideBySide(expected, actual, picture);
+        ADD_FAILURE() << "frame at " << key.ms / 1000.0 << " s (" << key.what << ") differs from its reference: "
+                      << difference.describe() << "\n  expected | actual | difference x4: "
+                      << (written ? picture.string() : "(could not be written)") << "\n  expected: " << expectedPath
+                      << "\n  actual:   " << actualPath;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, GoldenFrame, ::testing::ValuesIn(keyFrames().frames),
+                         [](const auto& param) { return "at_" + std::to_string(param.param.ms) + "ms"; });
+
+TEST(FlashCheck, TheWholeRunPasses)
+{
+    std::string error;
+    const auto report = flashcheck::FlashReport::read((RunDir / "flash-report.txt").string(), error);
+    ASSERT_TRUE(report) << error;
+    std::printf("%s", report->summary().c_str());
+    EXPECT_TRUE(report->passes()) << report->summary();
+    // Every frame of the run was counted, from the start to the last key frame.
+    ASSERT_FALSE(keyFrames().frames.empty());
+    const long long lastMs = keyFrames().frames.back().ms;
+    EXPECT_EQ(report->fps(), keyFrames().fps);
+    EXPECT_GE(static_cast<long long>(report->frames().size()), lastMs * keyFrames().fps / 1000);
+}
+
+} // namespace
