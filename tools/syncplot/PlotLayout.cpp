@@ -21,7 +21,7 @@ std::string secondsLabel(int ms)
 
 } // namespace
 
-PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack)
+PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, bool hasFlash)
     : timeline_(timeline), width_(width)
 {
     // Rows in the order things start, so the plot reads left to right and top to bottom.
@@ -50,19 +50,19 @@ PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool h
 
     // Sizes grow with the width, unless the image would pass its pixel budget: every size
     // scales with the unit, so one placing at unit 1 tells the height per unit.
-    place(1.0, hasCues, hasTrack);
+    place(1.0, hasCues, hasTrack, hasFlash);
     const double budgetUnit = MaxPixels / (static_cast<double>(width) * height_);
-    place(std::clamp(std::min(width / BaseWidth, budgetUnit), 1.0, MaxUnit), hasCues, hasTrack);
+    place(std::clamp(std::min(width / BaseWidth, budgetUnit), 1.0, MaxUnit), hasCues, hasTrack, hasFlash);
 }
 
-void PlotLayout::place(double u, bool hasCues, bool hasTrack)
+void PlotLayout::place(double u, bool hasCues, bool hasTrack, bool hasFlash)
 {
     const int width = width_;
     unit_ = u;
     margin_ = 12.0 * u;
     plotLeft_ = margin_ + 150.0 * u;
     plotRight_ = width - 16.0 * u;
-    sections_ = phases_ = waveform_ = spectrogram_ = Box{};
+    sections_ = phases_ = waveform_ = spectrogram_ = flash_ = Box{};
     eventRows_.clear();
     triggerRows_.clear();
     axisTicks_.clear();
@@ -89,6 +89,10 @@ void PlotLayout::place(double u, bool hasCues, bool hasTrack)
     const double rowHeight = 17.0 * u;
     for (std::size_t i = 0; i < eventOrder_.size(); ++i)
         eventRows_.push_back(row(y, rowHeight));
+    if (hasFlash) {
+        y += gap;
+        flash_ = row(y, 40.0 * u);
+    }
     if (!triggerOrder_.empty())
         y += gap;
     for (std::size_t i = 0; i < triggerOrder_.size(); ++i)

@@ -47,7 +47,7 @@ public:
     };
 
     // The timeline must outlive the layout.
-    PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack);
+    PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, bool hasFlash = false);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -76,6 +76,8 @@ public:
     // One row per shown event and per shown trigger list, top to bottom in the order they
     // start; eventOrder()[i] is the index into the timeline's ramps of the event in row i,
     // triggerOrder() the same for its tick lists.
+    // The flash risk, between the events and the trigger lists; empty without a report.
+    const Box& flash() const { return flash_; }
     const std::vector<Box>& eventRows() const { return eventRows_; }
     const std::vector<Box>& triggerRows() const { return triggerRows_; }
     const std::vector<int>& eventOrder() const { return eventOrder_; }
@@ -92,7 +94,7 @@ public:
 
 private:
     // Places every row and tick at the given unit.
-    void place(double unit, bool hasCues, bool hasTrack);
+    void place(double unit, bool hasCues, bool hasTrack, bool hasFlash);
     Box row(double& y, double height) const;
 
     const democore::SyncTimeline& timeline_;
@@ -102,7 +104,7 @@ private:
     double margin_ = 0.0;
     double plotLeft_ = 0.0;
     double plotRight_ = 0.0;
-    Box title_, legend_, sections_, phases_, waveform_, spectrogram_, scenes_, grid_, axis_;
+    Box title_, legend_, sections_, phases_, waveform_, spectrogram_, scenes_, grid_, flash_, axis_;
     std::vector<Box> eventRows_;
     std::vector<Box> triggerRows_;
     std::vector<int> eventOrder_;

@@ -29,7 +29,8 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
         return std::optional<PlotOptions>{};
     };
     static const std::set<std::string> known{"--script", "--data", "--from", "--to", "--width",
-                                             "--png",    "--svg",  "--track", "--cues"};
+                                             "--png",    "--svg",  "--track", "--cues",
+                                             "--flash"};
 
     democore::ArgumentReader reader(args);
     std::string name;
@@ -66,6 +67,8 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
             options.svgFile = value;
         } else if (name == "--track") {
             options.trackFile = value;
+        } else if (name == "--flash") {
+            options.flashFile = value;
         } else {
             options.cuesFile = value;
         }
@@ -96,6 +99,8 @@ const char* PlotOptions::usage()
            "  --svg FILE     write an SVG\n"
            "  --track FILE   the soundtrack (default: DIR/audio/ and the script's song)\n"
            "  --cues FILE    the cue sheet (default: DIR/cues.txt)\n"
+           "  --flash FILE   a flash report (sorrelvane-capture --flash-report) drawn as a row of\n"
+           "                 flash risk over time, beside the trigger lists\n"
            "  --help         show this text\n"
            "\n"
            "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments.\n";

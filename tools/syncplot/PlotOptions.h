@@ -25,6 +25,7 @@ struct PlotOptions {
     std::string svgFile;
     std::string trackFile; // empty: <dataDir>/audio/<the script's song>
     std::string cuesFile;  // empty: <dataDir>/cues.txt
+    std::string flashFile; // a flash report of sorrelvane-capture, drawn as a row; empty: none
     bool help = false;
 
     // Reads the arguments after the program name. On failure answers nothing and sets error.

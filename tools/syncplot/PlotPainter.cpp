@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace syncplot {
 
@@ -422,6 +423,52 @@ void paintTriggers(cairo_t* cr, const PlotLayout& layout, const democore::SyncTi
     }
 }
 
+// Per pixel column the worst flashing area of the frames it covers, measured against the limit:
+// general flashes in yellow, red flashes in red over them, and the limit as a line.
+void paintFlash(cairo_t* cr, const PlotLayout& layout, const flashcheck::FlashReport& report)
+{
+    const Box& row = layout.flash();
+    const double u = layout.unit();
+    font(cr, layout.smallFontSize());
+    rowLabel(cr, layout, row, report.passes() ? "flash risk" : "flash risk: FAIL", Text);
+    fillBox(cr, row, Panel);
+    const int columns = std::max(1, static_cast<int>(row.w));
+    std::vector<double> risk[2];
+    risk[0].assign(static_cast<std::size_t>(columns), 0.0);
+    risk[1].assign(static_cast<std::size_t>(columns), 0.0);
+    const double limit = std::max(static_cast<double>(report.areaLimit()), 1e-9);
+    for (const auto& frame : report.frames()) {
+        const double x = layout.x(frame.timeMs);
+        if (x < row.x || x >= row.right())
+            continue;
+        const auto c = std::min(static_cast<std::size_t>(x - row.x), static_cast<std::size_t>(columns - 1));
+        for (int rule = 0; rule < 2; ++rule)
+            risk[rule][c] = std::max(risk[rule][c], frame.area[rule] / limit);
+    }
+    const double inner = row.h - 2.0 * u;
+    const double bottom = row.bottom() - 1.0 * u;
+    for (int rule = 0; rule < 2; ++rule) {
+        colour(cr, rule == 0 ? PlotPainter::FlashGeneral : PlotPainter::FlashRed);
+        for (int c = 0; c < columns; ++c) {
+            const double r = std::min(risk[rule][static_cast<std::size_t>(c)], PlotPainter::FlashRowTop);
+            if (r <= 0.0)
+                continue;
+            const double h = std::max(1.0, r / PlotPainter::FlashRowTop * inner);
+            cairo_rectangle(cr, row.x + c, bottom - h, 1.0, h);
+        }
+        cairo_fill(cr);
+    }
+    colour(cr, PlotPainter::FlashLimit);
+    cairo_set_line_width(cr, std::max(1.0, std::round(u)));
+    const double limitY = std::floor(bottom - inner / PlotPainter::FlashRowTop) + 0.5;
+    const double dash[] = {4.0 * u, 3.0 * u};
+    cairo_set_dash(cr, dash, 2, 0.0);
+    cairo_move_to(cr, row.x, limitY);
+    cairo_line_to(cr, row.right(), limitY);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
 void paintMarks(cairo_t* cr, const PlotLayout& layout, const OffBeatReport& report)
 {
     const double u = layout.unit();
@@ -480,6 +527,8 @@ void paint(cairo_t* cr, const PlotLayout& layout, const PlotContent& content)
     paintScenes(cr, layout, *content.timeline);
     paintGrid(cr, layout, *content.timeline);
     paintEvents(cr, layout, *content.timeline);
+    if (content.flash && !layout.flash().empty())
+        paintFlash(cr, layout, *content.flash);
     paintTriggers(cr, layout, *content.timeline);
     paintMarks(cr, layout, *content.report);
     paintAxis(cr, layout);

@@ -7,6 +7,7 @@
 #include "PlotLayout.h"
 #include "Spectrogram.h"
 #include "WaveEnvelope.h"
+#include "FlashReport.h"
 #include "audio/SyncTimeline.h"
 
 #include <string>
@@ -20,6 +21,7 @@ struct PlotContent {
     const WaveEnvelope* wave = nullptr;
     const Spectrogram* spectrogram = nullptr;
     const soundtrack::CueSheet* cues = nullptr;
+    const flashcheck::FlashReport* flash = nullptr;
     std::string title;
 };
 
@@ -31,6 +33,12 @@ public:
     };
     static constexpr Rgb MarkFill{1.0, 0.55, 0.2};   // the triangle
     static constexpr Rgb MarkLine{0.9, 0.27, 0.27};  // the line through the row
+    // The flash row: general and red flashing area, and the limit line they must stay under.
+    static constexpr Rgb FlashGeneral{0.93, 0.8, 0.35};
+    static constexpr Rgb FlashRed{0.95, 0.3, 0.35};
+    static constexpr Rgb FlashLimit{0.75, 0.75, 0.8};
+    // The row's top stands for this many times the limit; higher risk is drawn clipped.
+    static constexpr double FlashRowTop = 1.25;
 
     PlotPainter(const PlotLayout& layout, PlotContent content);
 

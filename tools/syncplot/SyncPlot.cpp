@@ -111,13 +111,21 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     if (!cues)
         err << "sorrelvane-syncplot: " << cueError << "; drawn without sections and phases\n";
 
+    std::optional<flashcheck::FlashReport> flash;
+    if (!options_.flashFile.empty()) {
+        std::string flashError;
+        flash = flashcheck::FlashReport::read(options_.flashFile, flashError);
+        if (!flash)
+            err << "sorrelvane-syncplot: " << flashError << "; drawn without the flash row\n";
+    }
+
     const auto timeline =
         democore::SyncTimeline::build(democore::SyncManager::instance(), democore::DemoTimeline::spans(), from, to);
     const auto report = OffBeatReport::build(timeline);
     for (const auto& item : report.items())
         out << OffBeatReport::line(item) << "\n";
 
-    const PlotLayout layout(timeline, options_.width, cues.has_value(), track.has_value());
+    const PlotLayout layout(timeline, options_.width, cues.has_value(), track.has_value(), flash.has_value());
     const int columns = static_cast<int>(layout.plotRight() - layout.plotLeft());
     std::optional<WaveEnvelope> wave;
     std::optional<Spectrogram> spectrogram;
@@ -132,6 +140,7 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     content.wave = wave ? &*wave : nullptr;
     content.spectrogram = spectrogram ? &*spectrogram : nullptr;
     content.cues = cues ? &*cues : nullptr;
+    content.flash = flash ? &*flash : nullptr;
     std::ostringstream title;
     title << "Sorrelvane " << democore::Version::Text << "   " << seconds(from) << " – " << seconds(to) << " s   "
           << scriptPath;
@@ -153,6 +162,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         }
     }
     out << report.summary() << "\n";
+    if (flash)
+        out << flash->summary();
     return status;
 }
 

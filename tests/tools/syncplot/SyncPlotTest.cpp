@@ -193,6 +193,48 @@ TEST_F(SyncPlotTest, RangeAndScriptProblemsAreReported)
     EXPECT_NE(run.err.find("odd.txt: "), std::string::npos) << "the loader's complaint is passed on";
 }
 
+// A flash report becomes a row between the events and the trigger lists: risk drawn where the
+// report has it (here a red burst at 1.5 s over the limit), nothing elsewhere; a damaged report
+// is left out with a line.
+TEST_F(SyncPlotTest, FlashReportIsARowBesideTheTriggers)
+{
+    syncplottest::writeDataSet(true);
+    std::string frames;
+    for (int ms = 0; ms < 4000; ms += 100) {
+        const bool burst = ms >= 1500 && ms < 1800;
+        frames += "frame " + std::to_string(ms) + (burst ? " 0.010 0.050 2 5\n" : " 0 0 0 0\n");
+    }
+    syncplottest::writeText("flash.txt", "sorrelvane-flash-report 1\nsize 64x36\nfps 10\nfield 21x12\n"
+                                         "limit 0.027344\ngeneral pass 0.010 2 1500\nred fail 0.050 5 1500\n"
+                                         "verdict fail\n" + frames);
+    const Outcome run = plot({"--width", "800", "--flash", "flash.txt", "--png", "plot.png"});
+    ASSERT_EQ(run.status, SyncPlot::Done) << run.err;
+    EXPECT_NE(run.out.find("flash check: FAIL"), std::string::npos) << run.out;
+
+    timeline_ = SyncTimeline::build(SyncManager::instance(), democore::DemoTimeline::spans(), 0, 4000);
+    const PlotLayout layout(timeline_, 800, true, true, true);
+    const Box& row = layout.flash();
+    ASSERT_FALSE(row.empty());
+    EXPECT_GT(row.y, layout.eventRows().back().bottom());
+    EXPECT_LT(row.bottom(), layout.triggerRows().front().y);
+    const Png png("plot.png");
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.height(), layout.height());
+    const Box burst{layout.x(1500), row.y, layout.x(1800) - layout.x(1500), row.h};
+    const Box quiet{layout.x(2500), row.y, layout.x(3500) - layout.x(2500), row.h};
+    EXPECT_GT(png.count(burst, PlotPainter::FlashRed), 0);
+    EXPECT_EQ(png.count(quiet, PlotPainter::FlashRed), 0);
+    EXPECT_EQ(png.count(quiet, PlotPainter::FlashGeneral), 0);
+
+    syncplottest::writeText("damaged.txt", "sorrelvane-flash-report 1\nfps 0\n");
+    const Outcome damaged = plot({"--width", "800", "--flash", "damaged.txt", "--png", "plot.png"});
+    EXPECT_EQ(damaged.status, SyncPlot::Done);
+    EXPECT_NE(damaged.err.find("line 2: a frame rate of 4 to 1000 expected; drawn without the flash row"),
+              std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(Png("plot.png").height(), layoutFor(800, true, true).height());
+}
+
 // The program as a shell runs it.
 int shell(const std::string& args, std::string& out, std::string& err)
 {
