@@ -21,8 +21,12 @@ mkdir -p "$out/frames"
 ln -sfn "$root/data" "$out/data"
 cd "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
+# An X server of its own: the run takes minutes, and its window must not take the keyboard from
+# the tests that type into the shared display meanwhile.
+own_display=()
+command -v xvfb-run > /dev/null && own_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 status=0
-"$capture" --at "$times" --fps "$fps" --size "$size" --frames "$out/frames" \
+"${own_display[@]}" "$capture" --at "$times" --fps "$fps" --size "$size" --frames "$out/frames" \
   --flash-report "$out/flash-report.txt" || status=$?
 # 3: the frames were written, the flash check failed.
 [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
