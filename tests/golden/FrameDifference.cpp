@@ -50,7 +50,7 @@ std::string FrameDifference::describe() const
     if (!comparable)
         return "not comparable (missing, unreadable or of another size)";
     char text[160];
-    std::snprintf(text, sizeof text, "mean %.3f (at most %.1f), 99.9th percentile %d (at most %d), %.3f %% of pixels past it",
+    std::snprintf(text, sizeof text, "mean %.3f (at most %.2f), 99.9th percentile %d (at most %d), %.3f %% of pixels past it",
                   mean, MaxMean, percentile, MaxPercentile, changedShare * 100.0);
     return text;
 }

@@ -13,12 +13,13 @@ namespace golden {
 using Image = capturetest::CapturedImage;
 
 struct FrameDifference {
-    // Reference and rendering count as the same frame within these: the software renderer may
-    // round a shade differently on another processor, but a line moved by a few pixels, a colour
-    // changed by one script value or another camera all go far past them.
-    static constexpr double MaxMean = 0.2;
+    // Reference and rendering count as the same frame within these. The software renderer gives
+    // the same bytes run after run (and with other vector widths), so they only leave room for a
+    // shade rounded the other way here and there; a line moved by a pixel or two, another camera,
+    // or one script colour changed by a few percent in a faint trail all go past them.
+    static constexpr double MaxMean = 0.05;
     static constexpr double Percentile = 0.999;
-    static constexpr int MaxPercentile = 8;
+    static constexpr int MaxPercentile = 4;
 
     bool comparable = false; // both frames read and of one size
     double mean = 0.0;

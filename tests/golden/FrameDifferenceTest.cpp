@@ -82,7 +82,7 @@ const Case Cases[] = {
      [](Image& image) {
          std::mt19937 random(7);
          for (auto& v : image.rgb)
-             if (random() % 10 == 0)
+             if (random() % 100 == 0)
                  v = static_cast<std::uint8_t>(std::clamp(int{v} + (random() % 2 ? 1 : -1), 0, 255));
      },
      true},
