@@ -17,6 +17,8 @@ PACKAGES=(
   ffmpeg sox
   # the sync plot tool, and the checks of the installed files and the package
   libcairo2-dev desktop-file-utils appstream dpkg-dev file
+  # the Debian source package (debian/), its lint, and the clean-system check (scripts/check-package.sh)
+  debhelper fakeroot lintian debootstrap
   # the icon's PNG sizes drawn from its SVG (tools/assetgen-icon)
   librsvg2-bin
   # the manual pages checked with groff by the install tests
