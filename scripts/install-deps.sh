@@ -10,7 +10,7 @@ PACKAGES=(
   # platform: window, dialog, GL
   libsdl2-dev libgtk-3-dev libglew-dev libglu1-mesa-dev libgl-dev
   # resources and sound
-  libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev
+  libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev libx11-dev
   libfreetype-dev libharfbuzz-dev
   # headless runs and checks
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
