@@ -98,7 +98,8 @@ const char* PlotOptions::usage()
            "  --cues FILE    the cue sheet (default: DIR/cues.txt)\n"
            "  --help         show this text\n"
            "\n"
-           "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments.\n";
+           "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments,\n"
+           "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) stopped it.\n";
 }
 
 std::string PlotOptions::script() const
