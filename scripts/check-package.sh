@@ -37,7 +37,7 @@ done
 configured_mirror() {
   local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list)
   cat "${files[@]}" 2>/dev/null | awk -v suite="$suite" '
-    /^deb[ \t]/ && $3 == suite { print $2; exit }
+    /^deb[ \t]/ { line = $0; gsub(/\[[^]]*\]/, "", line); split(line, f); if (f[3] == suite) { print f[2]; exit } }
     /^URIs:/ { uris = $2 }
     /^Suites:/ { ok = 0; for (i = 2; i <= NF; i++) if ($i == suite) ok = 1 }
     /^[ \t]*$/ { if (ok && uris) { print uris; exit } ok = 0; uris = "" }
