@@ -124,7 +124,7 @@ check() { # what, command as the user
 say "running the programs as $user"
 check "the programs are in /usr/games, on the user's PATH" \
   'test "$(command -v sorrelvane)" = /usr/games/sorrelvane && command -v sorrelvane-capture sorrelvane-syncplot'
-check "sorrelvane --version" 'sorrelvane --version | tee /dev/stderr | grep -qx "sorrelvane [0-9.]*"'
+check "sorrelvane --version: $(as_user sorrelvane --version 2>&1)" 'sorrelvane --version | grep -qx "sorrelvane [0-9.]*"'
 check "--help of the three programs" \
   'sorrelvane --help | grep -q "usage: sorrelvane" && sorrelvane-capture --help | grep -q "sorrelvane-capture" && sorrelvane-syncplot --help | grep -q "Usage: sorrelvane-syncplot"'
 check "manual pages" 'for p in sorrelvane.6 sorrelvane-capture.1 sorrelvane-syncplot.1; do test -f /usr/share/man/man${p##*.}/$p.gz || exit 1; done'
