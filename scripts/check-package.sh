@@ -32,16 +32,17 @@ for deb in "${debs[@]}"; do
   [ -f "$deb" ] || die "no package $deb (scripts/package.sh builds them)"
 done
 
-# The first Debian mirror of the configured sources that carries the suite's main component,
+# The first mirror of the configured sources that carries the suite,
 # in the deb822 form or the one-line form.
 configured_mirror() {
   local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list)
-  cat "${files[@]}" 2>/dev/null | awk -v suite="$suite" '
-    /^deb[ \t]/ { line = $0; gsub(/\[[^]]*\]/, "", line); split(line, f); if (f[3] == suite) { print f[2]; exit } }
+  { cat "${files[@]}" 2>/dev/null || true; } | awk -v suite="$suite" '
+    function found(uri) { print uri; done = 1; exit }
+    /^deb[ \t]/ { line = $0; gsub(/\[[^]]*\]/, "", line); split(line, f); if (f[3] == suite) found(f[2]) }
     /^URIs:/ { uris = $2 }
     /^Suites:/ { ok = 0; for (i = 2; i <= NF; i++) if ($i == suite) ok = 1 }
-    /^[ \t]*$/ { if (ok && uris) { print uris; exit } ok = 0; uris = "" }
-    END { if (ok && uris) print uris }' | head -1
+    /^[ \t]*$/ { if (ok && uris) found(uris); ok = 0; uris = "" }
+    END { if (!done && ok && uris) print uris }'
 }
 mirror="${MIRROR:-$(configured_mirror)}"
 [ -n "$mirror" ] || die "no $suite mirror in /etc/apt/sources.list*; give MIRROR=URL"
