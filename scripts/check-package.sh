@@ -140,7 +140,7 @@ check "the log is in the state folder, ended normally" \
   'grep -q "demo quitting.." ~/.local/state/sorrelvane/log.txt && test ! -e ~/log.txt'
 check "no sound card here: the log says so" 'grep -q "running on the timer, no sound" ~/.local/state/sorrelvane/log.txt'
 check "the sync plot of the installed data set" 'cd ~ && sorrelvane-syncplot --png plot.png >/dev/null && test -s plot.png'
-sed -n '1,200p' "$target/home/$user/.local/state/sorrelvane/log.txt" 2>/dev/null | head -12 | sed 's/^/  log: /'
+head -12 "$target/home/$user/.local/state/sorrelvane/log.txt" | sed 's/^/  log: /' || true
 
 say "purging"
 in_root apt-get purge -y -q sorrelvane sorrelvane-data >"$scratch/purge.log" 2>&1 ||
