@@ -99,10 +99,10 @@ snapshot() {
 snapshot >"$scratch/before"
 
 say "installing ${debs[*]##*/} with apt"
-mkdir -p "$target/var/tmp/debs"
-cp "${debs[@]}" "$target/var/tmp/debs/"
+mkdir -p "$target/tmp/debs"
+cp "${debs[@]}" "$target/tmp/debs/"
 names=()
-for deb in "${debs[@]}"; do names+=("/var/tmp/debs/${deb##*/}"); done
+for deb in "${debs[@]}"; do names+=("/tmp/debs/${deb##*/}"); done
 in_root apt-get install -y -q --no-install-recommends "${names[@]}" >"$scratch/install.log" 2>&1 ||
   { tail -30 "$scratch/install.log" >&2; die "apt could not install the packages"; }
 grep -E '^(Setting up|Unpacking) sorrelvane' "$scratch/install.log" || true
@@ -146,15 +146,19 @@ say "purging"
 in_root apt-get purge -y -q sorrelvane sorrelvane-data >"$scratch/purge.log" 2>&1 ||
   { tail -20 "$scratch/purge.log" >&2; die "purge failed"; }
 in_root apt-get autoremove --purge -y -q >>"$scratch/purge.log" 2>&1 || die "autoremove failed"
-echo "$(grep -c '^Purging\|^Removing' "$scratch/purge.log") packages removed"
+echo "$(grep -c '^Removing ' "$scratch/purge.log") packages removed, the two and the dependencies no longer needed"
 if in_root dpkg-query -W sorrelvane sorrelvane-data >/dev/null 2>&1; then
   echo "FAIL: dpkg still knows the packages" >&2
   failures=$((failures + 1))
 fi
 snapshot >"$scratch/after"
-if ! diff "$scratch/before" "$scratch/after" >"$scratch/left"; then
+# systemd, which some dependencies pull in, leaves these behind when it is purged in turn (piuparts
+# passes over them as well); they are none of the packages' doing.
+systemd_leftovers='^> \./(etc/machine-id|etc/mtab|var/lib/private|var/lib/systemd(/.*)?)$'
+diff "$scratch/before" "$scratch/after" | grep '^[<>]' | grep -Ev "$systemd_leftovers" >"$scratch/left" || true
+if [ -s "$scratch/left" ]; then
   echo "FAIL: the system differs from before the install (< gone, > left behind):" >&2
-  grep '^[<>]' "$scratch/left" | head -40 >&2
+  head -40 "$scratch/left" >&2
   failures=$((failures + 1))
 else
   echo "ok: nothing left behind ($(wc -l <"$scratch/after") paths as before)"
