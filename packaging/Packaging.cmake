@@ -1,5 +1,6 @@
 # What `cmake --install` puts beside the programs (their own install rules sit with their
-# targets), and the Debian package CPack builds from the same rules (scripts/package.sh).
+# targets, in SORRELVANE_INSTALL_PROGRAMDIR). The Debian packages in debian/ are made from the
+# same rules (scripts/package.sh).
 include(GNUInstallDirs)
 
 set(SORRELVANE_APP_ID io.github.sorrelvane.Sorrelvane)
@@ -18,7 +19,7 @@ foreach(tool sorrelvane-capture sorrelvane-syncplot)
   endif()
 endforeach()
 if(TARGET sorrelvane-syncplot)
-  install(TARGETS sorrelvane-syncplot)
+  install(TARGETS sorrelvane-syncplot DESTINATION ${SORRELVANE_INSTALL_PROGRAMDIR})
 endif()
 
 # The program looks for <prefix>/share/sorrelvane/data beside its own bin folder.
@@ -29,7 +30,7 @@ install(FILES ${packaging_dir}/${SORRELVANE_APP_ID}.metainfo.xml DESTINATION ${C
 install(DIRECTORY ${packaging_dir}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # GNUInstallDirs' DOCDIR follows the project name's capital S; the package is lower case.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/sorrelvane)
-install(FILES ${packaging_dir}/copyright ${packaging_dir}/changelog DESTINATION ${doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${PROJECT_SOURCE_DIR}/debian/changelog DESTINATION ${doc_dir})
 
 foreach(page ${man_pages})
   get_filename_component(section ${page} DIRECTORY)
@@ -46,36 +47,6 @@ install(CODE "
   endforeach()
 ")
 
-# Packing never builds: scripts/package.sh and the test suite build first, and a developer's
+# Installing never builds: scripts/package.sh and the test suite build first, and a developer's
 # partial build (only the targets at hand) should not turn into a build of everything.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME sorrelvane)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Sorrelvane authors")
-set(CPACK_PACKAGE_CONTACT "The Sorrelvane authors <authors@sorrelvane.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo of a summer's day and night")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://sorrelvane.example/)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# sorrelvane-capture --video pipes its frames through ffmpeg.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The summary above is the first line; this is the long description under it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "After a small setup dialog Sorrelvane opens an OpenGL window, plays its
-soundtrack and renders four scenes in step with the music for 199 seconds:
-Title, two logos flickering through noise; Summer, a ring-shaped sun of
-pulsing light in a rain of light points; Zived, a meadow of line-drawn
-flowers and timothy grass in the wind; Yore, a crescent moon with rising
-smoke over a shoreline under fading-in stars.
-.
-The package also holds sorrelvane-capture, which renders any stretch of
-the demo offline to PNG frames or, through ffmpeg, to a video.")
-include(CPack)

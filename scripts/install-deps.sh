@@ -10,13 +10,15 @@ PACKAGES=(
   # platform: window, dialog, GL
   libsdl2-dev libgtk-3-dev libglew-dev libglu1-mesa-dev libgl-dev
   # resources and sound
-  libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev
+  libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev libx11-dev
   libfreetype-dev libharfbuzz-dev
   # headless runs and checks
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
   ffmpeg sox
   # the sync plot tool, and the checks of the installed files and the package
   libcairo2-dev desktop-file-utils appstream dpkg-dev file
+  # the Debian source package (debian/), its lint, and the clean-system check (scripts/check-package.sh)
+  debhelper fakeroot lintian debootstrap
   # the icon's PNG sizes drawn from its SVG (tools/assetgen-icon)
   librsvg2-bin
   # the manual pages checked with groff by the install tests

@@ -11,9 +11,17 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace democore {
+
+namespace {
+
+// Said once when no sound device could be opened.
+constexpr const char* NoSoundLine = "running on the timer, no sound";
+
+} // namespace
 
 System& System::instance()
 {
@@ -116,7 +124,12 @@ bool System::loadSound(const std::string& path)
 {
     audible_ = true;
     soundSystem_ = Sound::create();
-    soundSystem_->init();
+    // The demo runs on without a sound device, timed by its own clock; the log is where people
+    // are sent to look, and the sound library's own complaints only reach a terminal.
+    if (!soundSystem_->init()) {
+        Log::line(NoSoundLine);
+        std::fprintf(stderr, "sorrelvane: %s\n", NoSoundLine);
+    }
     music_ = std::make_unique<SoundStream>();
     music_->load(path);
     Sound::setEnabled(isSoundEnabled());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # usage: command_line.sh <sorrelvane> <fixtures>
 # The real program's command line: answers that need no window, refusals and their status, and a
-# windowed developer run from a folder without data/ (no dialog, log in the state folder).
+# windowed developer run from a folder without data/ (no dialog, log in the state folder), and one
+# without a sound device.
 set -u
 source "$(dirname "$0")/dialog.sh"
 program="$1"; fixtures="$2"
@@ -50,6 +51,18 @@ else
   check "grep -q 'starting at 1000 ms' '$log'" "windowed run: it did not start at 1 s"
   check "grep -q 'demo quitting..' '$log'" "windowed run: it did not end normally"
   check "[ ! -e log.txt ]" "windowed run: a log.txt in the working directory"
+  check "! grep -q 'no sound' '$log' stderr.txt" "windowed run: it says there is no sound on the null device"
+
+  # No sound device at all (no backend to open one with): the run goes on on its clock and says
+  # so once, in the log and on standard error.
+  ALSOFT_DRIVERS=none "$program" --developer --windowed 320x240 --start 1 --data "$fixtures/data" > stdout.txt 2> stderr.txt &
+  pid=$!
+  if ! wait_for_exit "$pid" 1200; then echo "still running"; kill "$pid"; exit 1; fi
+  wait "$pid"; status=$?
+  check "[ $status -eq 0 ]" "run without sound: exit status $status ($(tail -3 stderr.txt))"
+  check "[ \"\$(grep -c '     running on the timer, no sound\$' '$log')\" = 1 ]" "run without sound: not one log line for it"
+  check "grep -qx 'sorrelvane: running on the timer, no sound' stderr.txt" "run without sound: nothing on stderr"
+  check "grep -q 'demo quitting..' '$log'" "run without sound: it did not end normally"
 fi
 
 [ $fail -eq 0 ] && echo "command line: all cases passed"

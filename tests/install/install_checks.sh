@@ -5,9 +5,12 @@
 #                                                     icons, manual pages
 #   install_checks.sh capture BUILD                   the installed capture program draws a frame
 #   install_checks.sh deb     BUILD SOURCE SYNCPLOT VERSION
-#                                                     the .deb: name, file list, control fields
+#                                                     the two .debs made from this build by the
+#                                                     binary half of debian/rules: file lists,
+#                                                     control fields, lintian
 #
-# SYNCPLOT is 1 when this build has the sync plot tool. Exit 77 skips (no display).
+# SYNCPLOT is 1 when this build has the sync plot tool. Exit 77 skips (no display; no debhelper
+# or lintian).
 set -euo pipefail
 
 mode=$1
@@ -40,7 +43,7 @@ expected_files() {
     programs+=(sorrelvane-syncplot)
     pages+=(man1/sorrelvane-syncplot.1.gz)
   fi
-  for p in "${programs[@]}"; do echo "usr/bin/$p"; done
+  for p in "${programs[@]}"; do echo "usr/games/$p"; done
   for p in "${pages[@]}"; do echo "usr/share/man/$p"; done
   echo "usr/share/applications/$id.desktop"
   echo "usr/share/metainfo/$id.metainfo.xml"
@@ -72,7 +75,7 @@ check_files() {
   (cd "$root" && find usr/share/sorrelvane/data -type f | sort) >"$work/actual-data"
   compare_lists "the installed data set" "$work/expected-data" "$work/actual-data"
 
-  for p in "$root"/usr/bin/*; do
+  for p in "$root"/usr/games/*; do
     [ -x "$p" ] || fail "$p is not executable"
   done
   # The desktop entry names the icon that is installed at every size.
@@ -101,10 +104,10 @@ check_files() {
   done
   # Every option a program's --help names is in its manual page.
   for program in sorrelvane sorrelvane-capture sorrelvane-syncplot; do
-    [ -x "$root/usr/bin/$program" ] || continue
+    [ -x "$root/usr/games/$program" ] || continue
     local text options
     text="$(gzip -dc "$root"/usr/share/man/man*/"$program".*.gz | groff -man -Tascii -P-cbou 2>/dev/null)"
-    options="$("$root/usr/bin/$program" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+    options="$("$root/usr/games/$program" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u)"
     [ -n "$options" ] || fail "$program --help names no options"
     for option in $options; do
       grep -q -- "$option\b" <<<"$text" || fail "the manual page of $program lacks $option"
@@ -120,7 +123,7 @@ check_capture() {
     exit 77
   fi
   stage
-  local program="$work/root/usr/bin/sorrelvane-capture"
+  local program="$work/root/usr/games/sorrelvane-capture"
   # Keeps a run's log out of the user's own state folder.
   export XDG_STATE_HOME="$work/state"
   mkdir -p "$work/elsewhere"
@@ -143,32 +146,78 @@ check_capture() {
   [ ! -e "$work/elsewhere/log.txt" ] || fail "a log.txt in the working directory"
 }
 
+# The binary packages as dpkg-buildpackage makes them, from this build instead of a build of
+# their own: debian/ beside a staged install into debian/tmp, then every step dh takes after
+# the build and the install (dh_install ... dh_builddeb, with the overrides of debian/rules).
+make_debs() { # folder to make them in
+  local pkg="$1/sorrelvane-$version"
+  mkdir -p "$pkg"
+  cp -r "$source/debian" "$pkg/"
+  local steps
+  steps="$(cd "$pkg" && dh binary --no-act | sed -n '/create-stamp/,$p' | sed '1d; s/^ *//')"
+  [ -n "$steps" ] || { echo "FAIL: dh binary --no-act lists no steps" >&2; exit 1; }
+  local step
+  while read -r step; do
+    if [ "$step" = dh_auto_install ]; then
+      DESTDIR="$pkg/debian/tmp" "${CMAKE:-cmake}" --install "$build" --prefix /usr >>"$work/dh.log" 2>&1
+    else
+      (cd "$pkg" && DEB_BUILD_OPTIONS="noautodbgsym" $step) >>"$work/dh.log" 2>&1
+    fi || { tail -20 "$work/dh.log" >&2; echo "FAIL: $step" >&2; exit 1; }
+  done <<<"$steps"
+}
+
 check_deb() {
-  "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
-  local deb="$work/out/sorrelvane_${version}_amd64.deb"
-  [ -f "$deb" ] || { ls "$work/out" >&2; echo "FAIL: no $deb" >&2; exit 1; }
+  for tool in dh dpkg-deb lintian; do
+    command -v "$tool" >/dev/null || { echo "no $tool; scripts/install-deps.sh installs it" >&2; exit 77; }
+  done
+  make_debs "$work/out"
+  local arch deb data
+  arch="$(dpkg-architecture -q DEB_HOST_ARCH)"
+  deb="$work/out/sorrelvane_${version}_${arch}.deb"
+  data="$work/out/sorrelvane-data_${version}_all.deb"
+  for f in "$deb" "$data"; do
+    [ -f "$f" ] || { ls "$work/out" >&2; echo "FAIL: no $f" >&2; exit 1; }
+  done
 
-  { expected_files; expected_data; } | sort >"$work/expected"
+  # The programs' package holds everything but the data set; the data package holds the data
+  # set alone, beside its own copyright and changelog. Each carries its lintian overrides.
+  { expected_files; echo usr/share/lintian/overrides/sorrelvane; } | sort >"$work/expected"
   dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$work/actual"
-  compare_lists "the package's files" "$work/expected" "$work/actual"
+  compare_lists "the files of sorrelvane" "$work/expected" "$work/actual"
+  { expected_data; printf 'usr/share/doc/sorrelvane-data/%s\n' copyright changelog.gz
+    echo usr/share/lintian/overrides/sorrelvane-data; } | sort >"$work/expected"
+  dpkg-deb -c "$data" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$work/actual"
+  compare_lists "the files of sorrelvane-data" "$work/expected" "$work/actual"
 
-  local field value
-  while read -r field value; do
-    [ "$(dpkg-deb -f "$deb" "$field")" = "$value" ] || fail "$field is \"$(dpkg-deb -f "$deb" "$field")\", not \"$value\""
-  done <<EOF
-Package sorrelvane
-Version $version
-Architecture amd64
-Section games
-EOF
-  for field in Maintainer Homepage Description; do
+  local file field value
+  while read -r file field value; do
+    [ "$(dpkg-deb -f "$file" "$field")" = "$value" ] ||
+      fail "$(basename "$file"): $field is \"$(dpkg-deb -f "$file" "$field")\", not \"$value\""
+  done <<FIELDS
+$deb Package sorrelvane
+$deb Version $version
+$deb Architecture $arch
+$deb Section games
+$data Package sorrelvane-data
+$data Version $version
+$data Architecture all
+$data Section games
+$data Multi-Arch foreign
+FIELDS
+  for field in Maintainer Description; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
   done
-  # The shared libraries the programs link, as dpkg-shlibdeps names their packages.
-  local depends
+  # Both tools are named in the description, as the package holds them.
+  local description
+  description="$(dpkg-deb -f "$deb" Description)"
+  for tool in sorrelvane-capture sorrelvane-syncplot; do
+    [[ "$description" == *"$tool"* ]] || fail "the description does not name $tool"
+  done
+  # The shared libraries the programs link, as dpkg-shlibdeps names their packages, and the data.
+  local depends lib
   depends="$(dpkg-deb -f "$deb" Depends)"
-  for lib in libc6 libsdl2-2.0-0 libopenal1 libgtk-3-0 libpng16-16 libturbojpeg0 libsndfile1 libglew; do
+  for lib in "sorrelvane-data (= $version)" libc6 libsdl2-2.0-0 libopenal1 libgtk-3-0 libpng16-16 libturbojpeg0 \
+    libsndfile1 libglew libx11-6; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
   if [ "$syncplot" = 1 ] && [[ "$depends" != *libcairo2* ]]; then
@@ -177,13 +226,20 @@ EOF
 
   # Stripped programs: the package is for playing, not debugging.
   dpkg-deb -x "$deb" "$work/x"
-  for p in "$work"/x/usr/bin/*; do
+  for p in "$work"/x/usr/games/*; do
     file -b "$p" | grep -q ', stripped' || fail "$(basename "$p") in the package is not stripped"
   done
   # The changelog's newest entry is this version, or dpkg and lintian see two different releases.
   local entry
   entry="$(gzip -dc "$work/x/usr/share/doc/sorrelvane/changelog.gz" | head -1)"
-  [[ "$entry" == "sorrelvane ($version) "* ]] || fail "packaging/changelog starts with \"$entry\", not version $version"
+  [[ "$entry" == "sorrelvane ($version) "* ]] || fail "debian/changelog starts with \"$entry\", not version $version"
+
+  # lintian as Debian runs it: no error or warning; what it says at the lower levels is shown.
+  lintian --pedantic --display-info "$deb" "$data" >"$work/lintian.log" 2>&1 || true
+  if grep -q '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian: $(grep '^[EW]: ' "$work/lintian.log")"
+  fi
+  grep -v '^[EW]: ' "$work/lintian.log" >&2 || true
 }
 
 case "$mode" in

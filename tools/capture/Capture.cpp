@@ -1,5 +1,6 @@
 #include "Capture.h"
 
+#include "DisplayWatch.h"
 #include "FrameSchedule.h"
 #include "PngSequenceSink.h"
 #include "ProgressBar.h"
@@ -7,6 +8,7 @@
 
 #include "FlashAnalyzer.h"
 #include "FlashReport.h"
+#include "Interruption.h"
 
 #include "Application.h"
 #include "core/DataLocation.h"
@@ -185,8 +187,31 @@ bool Capture::grab(Frame& frame)
     return true;
 }
 
+int Capture::stopEarly(FrameSink* sink, ProgressBar* progress, const std::string& why, int status)
+{
+    if (progress)
+        progress->finish();
+    std::string outcome = "nothing was written";
+    if (sink && !sink->finish())
+        outcome = sink->error();
+    else if (sink && written_ > 0)
+        outcome = std::to_string(written_) + " frame" + (written_ == 1 ? "" : "s") + " written to " + output_;
+    democore::Log::write("capture: ", why, "; ", outcome);
+    return fail(status, why + "; " + outcome);
+}
+
 int Capture::run()
 {
+    // Signals are read between frames. SDL would otherwise turn SIGINT and SIGTERM into its quit
+    // request, which reads as a closed window.
+    const tools::Interruption interruption;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Both outlive the window, whose closing may be what finds the display gone.
+    std::unique_ptr<FrameSink> sink;
+    std::optional<ProgressBar> bar;
+    const DisplayWatch displayWatch([&]() {
+        stopEarly(sink.get(), bar ? &*bar : nullptr, "the X display went away", DisplayWatch::ExitStatus);
+    });
     if (!preparePaths())
         return status_;
 
@@ -236,7 +261,6 @@ int Capture::run()
                                                 : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
     const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
                                                     [](const FrameSchedule::Slot& f) { return f.keep; }));
-    std::unique_ptr<FrameSink> sink;
     if (!output_.empty()) {
         sink = openSink(kept);
         if (!sink)
@@ -251,11 +275,15 @@ int Capture::run()
     app.pinTimelineStrip(options_.timeline);
     app.loadAndStart();
 
-    ProgressBar progress(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
+    ProgressBar& progress =
+        bar.emplace(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
     Frame frame;
     bool grabbed = false;
     int done = 0;
     for (const FrameSchedule::Slot& scheduled : schedule) {
+        if (const int signal = interruption.signal())
+            return stopEarly(sink.get(), &progress, "interrupted by " + tools::Interruption::name(signal),
+                             tools::Interruption::exitStatus(signal));
         clockMs_ = scheduled.timeMs;
         grabbed = false;
         // The flash check sees the frames a viewer would, so only those on the fps grid.
@@ -297,6 +325,7 @@ int Capture::run()
                 progress.finish();
                 return fail(Failed, sink->error());
             }
+            ++written_;
         }
         progress.update(++done, scheduled.timeMs);
     }

@@ -4,6 +4,7 @@
 
 #include "CaptureOptions.h"
 #include "FrameSink.h"
+#include "ProgressBar.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ private:
     int reportFlashes(const flashcheck::FlashAnalyzer& analyzer) const;
     bool grab(Frame& frame);
     int fail(int status, const std::string& message) const;
+    // Ends a capture before its last frame: completes what the sink holds (the frames on disk
+    // are whole, a video is closed and plays) and says why and how far it came.
+    int stopEarly(FrameSink* sink, ProgressBar* progress, const std::string& why, int status);
 
     CaptureOptions options_;
     std::string root_;   // the folder holding data/
@@ -42,6 +46,7 @@ private:
     std::string flashReport_; // absolute path of the flash report, if asked for
     int status_ = Ok;
     int clockMs_ = 0;
+    int written_ = 0; // frames the sink has taken
     std::vector<std::uint8_t> readBuffer_;
 };
 

@@ -60,6 +60,9 @@ std::vector<std::string> VideoSink::arguments() const
         // Silence where the song ends before the range does, so both streams last as long.
         args.insert(args.end(),
                     {"-af", "apad=whole_dur=" + seconds(s.frameCount, s.fps), "-c:a", "aac", "-b:a", "192k"});
+    // A capture stopped early ends where its frames do, not where the song would.
+    if (audio)
+        args.push_back("-shortest");
     args.insert(args.end(), {"-movflags", "+faststart", filePath(s.outputPath)});
     return args;
 }
@@ -82,8 +85,16 @@ bool VideoSink::start()
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    // A group of its own: Ctrl-C in the terminal reaches only the capture, which closes the
+    // encoder's input so that what was captured is written out as a whole video.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, settings_.program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, settings_.program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (rc != 0) {

@@ -103,7 +103,8 @@ const char* PlotOptions::usage()
            "                 flash risk over time, beside the trigger lists\n"
            "  --help         show this text\n"
            "\n"
-           "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments.\n";
+           "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments,\n"
+           "128 + N when signal N (SIGINT, SIGTERM, SIGHUP) stopped it.\n";
 }
 
 std::string PlotOptions::script() const

@@ -73,8 +73,18 @@ std::optional<democore::DecodedTrack> loadTrack(const std::string& path, std::os
 
 } // namespace
 
-SyncPlot::SyncPlot(PlotOptions options) : options_(std::move(options))
+SyncPlot::SyncPlot(PlotOptions options, const tools::Interruption* interruption)
+    : options_(std::move(options)), interruption_(interruption)
 {
+}
+
+int SyncPlot::interrupted(std::ostream& err) const
+{
+    const int signal = interruption_ ? interruption_->signal() : 0;
+    if (signal == 0)
+        return 0;
+    err << "sorrelvane-syncplot: interrupted by " << tools::Interruption::name(signal) << "\n";
+    return tools::Interruption::exitStatus(signal);
 }
 
 int SyncPlot::run(std::ostream& out, std::ostream& err)
@@ -86,6 +96,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         return Failed;
     }
     loadScript(scriptPath, err);
+    if (const int stopped = interrupted(err))
+        return stopped;
     auto& system = democore::System::instance();
 
     const int from = options_.fromMs.value_or(0);
@@ -105,6 +117,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         err << "sorrelvane-syncplot: the script names no song; drawn without waveform and spectrum\n";
     else
         track = loadTrack(trackPath, err);
+    if (const int stopped = interrupted(err))
+        return stopped;
 
     std::string cueError;
     const auto cues = soundtrack::CueSheet::read(options_.cues(), cueError);
@@ -133,6 +147,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         wave = WaveEnvelope::build(*track, from, to, columns);
         spectrogram = Spectrogram::build(*track, from, to, columns, static_cast<int>(layout.spectrogram().h));
     }
+    if (const int stopped = interrupted(err))
+        return stopped;
 
     PlotContent content;
     content.timeline = &timeline;
@@ -153,6 +169,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     for (const auto& [file, svg] : {std::pair{options_.pngFile, false}, std::pair{options_.svgFile, true}}) {
         if (file.empty())
             continue;
+        if (const int stopped = interrupted(err))
+            return stopped;
         std::string error;
         if (svg ? painter.writeSvg(file, error) : painter.writePng(file, error)) {
             out << "wrote " << file << " (" << layout.width() << " x " << layout.height() << ")\n";

@@ -2,6 +2,7 @@
 // soundtrack and the cue sheet, lists the off-beat items and writes the pictures.
 #pragma once
 
+#include "Interruption.h"
 #include "PlotOptions.h"
 
 #include <ostream>
@@ -12,13 +13,19 @@ class SyncPlot {
 public:
     enum Status { Done = 0, Failed = 1, BadRequest = 2 };
 
-    explicit SyncPlot(PlotOptions options);
+    // With an interruption, a signal stops the run between two of its steps (before the next
+    // picture is written) with the shell's status for it, 128 + signal.
+    explicit SyncPlot(PlotOptions options, const tools::Interruption* interruption = nullptr);
 
     // Off-beat lines and what was written go to out, warnings and errors to err.
     int run(std::ostream& out, std::ostream& err);
 
 private:
+    // The exit status when a signal came (and the line saying so on err), else 0.
+    int interrupted(std::ostream& err) const;
+
     PlotOptions options_;
+    const tools::Interruption* interruption_;
 };
 
 } // namespace syncplot

@@ -34,5 +34,6 @@ int main(int argc, char** argv)
         if (!installed.empty())
             options->dataDir = installed + "/data";
     }
-    return syncplot::SyncPlot(std::move(*options)).run(std::cout, std::cerr);
+    const tools::Interruption interruption;
+    return syncplot::SyncPlot(std::move(*options), &interruption).run(std::cout, std::cerr);
 }

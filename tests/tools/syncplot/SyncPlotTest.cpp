@@ -21,7 +21,10 @@
 #include <memory>
 #include <sstream>
 
+#include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace syncplot;
 using democore::SyncManager;
@@ -174,6 +177,24 @@ TEST_F(SyncPlotTest, UnreadableTrackAndCuesLeaveTheirRowsOut)
         EXPECT_EQ(png.width(), 500);
         EXPECT_EQ(png.height(), layoutFor(500, false, false).height());
     }
+}
+
+// A signal that came before the run (the test's stand-in for one during it) stops it before
+// any picture is written, with the shell's status.
+TEST_F(SyncPlotTest, ASignalStopsTheRunBeforeThePictures)
+{
+    syncplottest::writeDataSet(true);
+    std::string error;
+    const auto options = PlotOptions::parse({"--width", "300", "--png", "stopped.png"}, error);
+    ASSERT_TRUE(options) << error;
+    const tools::Interruption watch;
+    ::kill(::getpid(), SIGHUP);
+    for (int i = 0; i < 1000 && !watch.requested(); ++i)
+        ::usleep(1000);
+    std::ostringstream out, err;
+    EXPECT_EQ(SyncPlot(*options, &watch).run(out, err), 128 + SIGHUP);
+    EXPECT_NE(err.str().find("sorrelvane-syncplot: interrupted by SIGHUP"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists("stopped.png"));
 }
 
 TEST_F(SyncPlotTest, RangeAndScriptProblemsAreReported)
