@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct KeyFrame {
         return "at_" + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits + "ms.png";
     }
 };
+
+// Test names and messages show the moment, not the struct's bytes.
+inline void PrintTo(const KeyFrame& frame, std::ostream* out) { *out << frame.ms << " ms (" << frame.what << ")"; }
 
 struct KeyFrameList {
     std::string size;

@@ -136,7 +136,9 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
     std::string line;
     int lineNumber = 0;
     bool haveHeader = false;
-    bool haveVerdict = false;
+    // size, fps, field, limit, general, red, verdict: a report without one of them is cut short.
+    bool seen[7] = {};
+    bool verdictPasses = false;
     const auto fail = [&](const std::string& why) {
         error = "flash report line " + std::to_string(lineNumber) + ": " + why;
         return std::nullopt;
@@ -155,6 +157,7 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
             continue;
         }
         if (key == "size") {
+            seen[0] = true;
             std::string size;
             char x = 0;
             words >> size;
@@ -163,9 +166,11 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
                 report.height_ < 1 || report.width_ > FlashAnalyzer::MaxSide || report.height_ > FlashAnalyzer::MaxSide)
                 return fail("a size of 1x1 to 8192x8192 expected");
         } else if (key == "fps") {
+            seen[1] = true;
             if (!(words >> report.fps_) || report.fps_ < FlashAnalyzer::MinFps || report.fps_ > FlashAnalyzer::MaxFps)
                 return fail("a frame rate of 4 to 1000 expected");
         } else if (key == "field") {
+            seen[2] = true;
             char x = 0;
             std::string size;
             words >> size;
@@ -173,17 +178,24 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
             if (!(parts >> report.fieldW_ >> x >> report.fieldH_) || x != 'x' || report.fieldW_ < 1 || report.fieldH_ < 1)
                 return fail("a field size expected");
         } else if (key == "limit") {
+            seen[3] = true;
             if (!(words >> report.areaLimit_) || !finiteShare(report.areaLimit_))
                 return fail("an area limit of 0 to 1 expected");
         } else if (key == RuleNames[0] || key == RuleNames[1]) {
-            Worst& w = report.worst_[key == RuleNames[0] ? 0 : 1];
+            const int rule = key == RuleNames[0] ? 0 : 1;
+            seen[4 + rule] = true;
+            Worst& w = report.worst_[rule];
             std::string verdict;
             if (!(words >> verdict >> w.area >> w.flashes >> w.endMs) || (verdict != "pass" && verdict != "fail") ||
                 !finiteShare(w.area) || w.flashes < 0)
                 return fail("a rule's verdict, area, flashes and time expected");
             w.passes = verdict == "pass";
         } else if (key == "verdict") {
-            haveVerdict = true;
+            std::string verdict;
+            if (!(words >> verdict) || (verdict != "pass" && verdict != "fail"))
+                return fail("a verdict of pass or fail expected");
+            seen[6] = true;
+            verdictPasses = verdict == "pass";
         } else if (key == "frame") {
             if (static_cast<long long>(report.frames_.size()) >= FlashAnalyzer::MaxFrames)
                 return fail("more frames than a report may hold");
@@ -198,8 +210,12 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
     }
     if (!haveHeader)
         return fail("empty");
-    if (!haveVerdict || report.fps_ == 0 || report.width_ == 0)
-        return fail("the report ends before its size, frame rate and verdict");
+    for (bool have : seen)
+        if (!have)
+            return fail("the report ends before its size, frame rate, field, limit, rules and verdict");
+    // A report must not read as passing when it says it failed.
+    if (verdictPasses != report.passes())
+        return fail("the verdict disagrees with the rules' verdicts");
     return report;
 }
 
