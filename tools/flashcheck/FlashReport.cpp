@@ -2,6 +2,7 @@
 
 #include "FlashRules.h"
 
+#include "core/ArgumentValues.h"
 #include "core/FileUtils.h"
 
 #include <cmath>
@@ -28,6 +29,14 @@ std::string seconds(int ms)
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", ms / 1000.0);
     return text;
+}
+
+// WIDTHxHEIGHT as the programs' options read it, within what the analyzer takes.
+bool readSize(std::istream& words, int& width, int& height)
+{
+    std::string text;
+    words >> text;
+    return democore::ArgumentValues::size(text, 1, FlashAnalyzer::MaxSide, width, height);
 }
 
 bool finiteShare(float value) { return std::isfinite(value) && value >= 0.0f && value <= 1.0f; }
@@ -158,12 +167,7 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
         }
         if (key == "size") {
             seen[0] = true;
-            std::string size;
-            char x = 0;
-            words >> size;
-            std::istringstream parts(size);
-            if (!(parts >> report.width_ >> x >> report.height_) || x != 'x' || report.width_ < 1 ||
-                report.height_ < 1 || report.width_ > FlashAnalyzer::MaxSide || report.height_ > FlashAnalyzer::MaxSide)
+            if (!readSize(words, report.width_, report.height_))
                 return fail("a size of 1x1 to 8192x8192 expected");
         } else if (key == "fps") {
             seen[1] = true;
@@ -171,11 +175,7 @@ std::optional<FlashReport> FlashReport::parse(const std::string& text, std::stri
                 return fail("a frame rate of 4 to 1000 expected");
         } else if (key == "field") {
             seen[2] = true;
-            char x = 0;
-            std::string size;
-            words >> size;
-            std::istringstream parts(size);
-            if (!(parts >> report.fieldW_ >> x >> report.fieldH_) || x != 'x' || report.fieldW_ < 1 || report.fieldH_ < 1)
+            if (!readSize(words, report.fieldW_, report.fieldH_))
                 return fail("a field size expected");
         } else if (key == "limit") {
             seen[3] = true;
