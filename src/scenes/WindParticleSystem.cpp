@@ -42,6 +42,13 @@ void WindParticleSystem::reset(int maxCount, const demomath::Vector3& boxMin, co
     stepCounter_ = 0;
 }
 
+void WindParticleSystem::setEnergyRange(const demomath::Range& range)
+{
+    if (!(range.maximum > 0.0f))
+        Log::write("wind energy range ", range.minimum, " ", range.maximum, " gives the particles no life, they stay unseen!");
+    energyRange_ = range;
+}
+
 void WindParticleSystem::setFixedColor(bool use, const demomath::Color3& color)
 {
     useFixedColor_ = use;
@@ -91,8 +98,10 @@ void WindParticleSystem::step()
             respawn(particle);
         particle.energy -= EnergyPerStep;
         particle.position += particle.velocity;
-        particle.age = 1.0f - particle.energy / particle.maxEnergy;
-        particle.alpha = std::sin(particle.age * demomath::PI) * particle.baseAlpha;
+        // Born without energy (a zero or negative range), a particle is at its end and unseen
+        // rather than NaN.
+        particle.age = particle.maxEnergy > 0.0f ? 1.0f - particle.energy / particle.maxEnergy : 1.0f;
+        particle.alpha = particle.maxEnergy > 0.0f ? std::sin(particle.age * demomath::PI) * particle.baseAlpha : 0.0f;
         if (particle.group == stepCounter_) {
             const demomath::Matrix3 turn(turbulence(particle.position) * TurbulenceScale);
             particle.velocity = particle.velocity * turn;

@@ -29,7 +29,9 @@ public:
     void setDirection(const demomath::Vector3& direction) { direction_ = direction; }
     void setSpeedRange(const demomath::Range& range) { speedRange_ = range; }
     void setAlphaRange(const demomath::Range& range) { alphaRange_ = range; }
-    void setEnergyRange(const demomath::Range& range) { energyRange_ = range; }
+    // A range that gives no positive energy (0 0 is also what a missing range reads as) is
+    // reported; its particles live no step and stay unseen.
+    void setEnergyRange(const demomath::Range& range);
     // Handed to setScaledPointSize when drawing.
     void setPointSize(float size) { pointSize_ = size; }
     // Reborn particles take color when use is true, else a random entry of the colour list.

@@ -182,6 +182,31 @@ TEST_F(WindTest, EnergyExactlyZeroLivesOneMoreStepAndBelowZeroIsReborn)
     EXPECT_EQ(wind.spawnCounter(), (spawns + 1) % 4);
 }
 
+TEST_F(WindTest, AnEnergyRangeWithoutLifeIsReportedAndItsParticlesStayUnseen)
+{
+    struct Case {
+        float minimum;
+        float maximum;
+    };
+    // 0 0 is also what a missing range reads as.
+    for (const Case c : {Case{0.0f, 0.0f}, Case{-2.0f, -1.0f}, Case{-1.0f, 0.0f}}) {
+        LogCapture log;
+        standStill(Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 1.0f), 1.0f);
+        wind.setEnergyRange(Range(c.minimum, c.maximum));
+        EXPECT_NE(log.text().find("gives the particles no life, they stay unseen!"), std::string::npos) << c.minimum << " " << c.maximum;
+        for (int i = 0; i < 5; ++i) {
+            wind.step();
+            ASSERT_EQ(wind.particles().size(), 1u);
+            const auto& p = wind.particles().front();
+            EXPECT_FALSE(std::isnan(p.age)) << c.minimum << " " << c.maximum;
+            EXPECT_EQ(p.alpha, 0.0f) << c.minimum << " " << c.maximum;
+        }
+    }
+    LogCapture log;
+    wind.setEnergyRange(Range(0.0f, 0.5f));
+    EXPECT_EQ(log.text().find("no life"), std::string::npos);
+}
+
 TEST_F(WindTest, RebirthRecomputesAgeAndAlphaInTheSameStep)
 {
     standStill(Vector3(-1, -1, -1), Vector3(1, 1, 1), 0.01f);
