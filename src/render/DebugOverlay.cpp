@@ -1,6 +1,7 @@
 #include "render/DebugOverlay.h"
 
 #include "resources/FontManager.h"
+#include "window/DrawingScale.h"
 
 namespace democore {
 
@@ -12,8 +13,10 @@ DebugOverlay& DebugOverlay::instance()
 
 namespace {
 
+// Sizes on a window of the tuned height; others draw them scaled by their height.
 constexpr float LineScale = 0.75f;
 constexpr float FirstLineY = 1.0f;
+constexpr float LineX = 5.0f;
 
 } // namespace
 
@@ -24,7 +27,7 @@ float DebugOverlay::bottom() const
     const Font* font = FontManager::instance().getFont("debugfont");
     if (!font)
         return 0.0f;
-    return FirstLineY + static_cast<float>(lines_.size()) * static_cast<float>(font->lineHeight()) * LineScale;
+    return DrawingScale::scaled(FirstLineY + static_cast<float>(lines_.size()) * static_cast<float>(font->lineHeight()) * LineScale);
 }
 
 void DebugOverlay::draw()
@@ -33,10 +36,10 @@ void DebugOverlay::draw()
     if (!font)
         return;
     const float previousScale = font->getScale();
-    font->setScale(LineScale);
-    float y = FirstLineY;
+    font->setScale(DrawingScale::scaled(LineScale));
+    float y = DrawingScale::scaled(FirstLineY);
     for (const std::string& line : lines_) {
-        font->drawText(5.0f, y, line, 1.0f, 0);
+        font->drawText(DrawingScale::scaled(LineX), y, line, 1.0f, 0);
         y += font->getLineHeight();
     }
     font->setScale(previousScale);

@@ -13,7 +13,8 @@ public:
 
     void clear() { lines_.clear(); }
     void addLine(const std::string& text) { lines_.push_back(text); }
-    // Draws the lines top-down at three quarters of the font's scale, then restores its scale.
+    // Draws the lines top-down at three quarters of the font's scale on a window of the tuned
+    // height (scaled by the window's height on others), then restores the font's scale.
     void draw();
 
     const std::vector<std::string>& lines() const { return lines_; }

@@ -4,6 +4,7 @@
 #include "render/DebugOverlay.h"
 #include "render/DrawHelpers.h"
 #include "resources/FontManager.h"
+#include "window/DrawingScale.h"
 #include "window/GLView.h"
 
 #include <GL/glew.h>
@@ -14,6 +15,7 @@ namespace democore {
 
 namespace {
 
+// Sizes on a window of the tuned height; others draw them scaled by their height.
 constexpr float Margin = 16.0f;
 constexpr float Padding = 12.0f;
 constexpr float AccentWidth = 4.0f;
@@ -111,33 +113,39 @@ void ErrorPanel::draw(const LoadProblems& problems)
     const GLView& view = GLView::instance();
     const float windowWidth = static_cast<float>(view.width());
 
+    const float unit = DrawingScale::windowUnit();
+    const float margin = Margin * unit;
+    const float padding = Padding * unit;
+    const float accentWidth = AccentWidth * unit;
+    const float titleGap = TitleGap * unit;
+
     const float previousScale = font->getScale();
-    font->setScale(TextScale);
-    const float textLeft = Margin + AccentWidth + Padding;
-    const auto& lines = layout(problems, *font, windowWidth - textLeft - Padding - Margin);
+    font->setScale(TextScale * unit);
+    const float textLeft = margin + accentWidth + padding;
+    const auto& lines = layout(problems, *font, windowWidth - textLeft - padding - margin);
     const float lineHeight = font->getLineHeight() * LineSpacing;
-    const float boxTop = DebugOverlay::instance().bottom() + Margin;
-    const float boxBottom = boxTop + 2.0f * Padding + TitleGap + lineHeight * static_cast<float>(lines.size());
+    const float boxTop = DebugOverlay::instance().bottom() + margin;
+    const float boxBottom = boxTop + 2.0f * padding + titleGap + lineHeight * static_cast<float>(lines.size());
     // As wide as the longest line, so short messages hide little of the picture.
-    const float boxRight = std::min(windowWidth - Margin, textLeft + widest_ + Padding);
+    const float boxRight = std::min(windowWidth - margin, textLeft + widest_ + padding);
 
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
     std::vector<OverlayVertex> boxes;
-    addOverlayBox(boxes, Margin, boxTop, boxRight, boxBottom, {0.05f, 0.05f, 0.07f, 0.82f});
-    addOverlayBox(boxes, Margin, boxTop, Margin + AccentWidth, boxBottom, {0.93f, 0.45f, 0.30f, 0.9f});
+    addOverlayBox(boxes, margin, boxTop, boxRight, boxBottom, {0.05f, 0.05f, 0.07f, 0.82f});
+    addOverlayBox(boxes, margin, boxTop, margin + accentWidth, boxBottom, {0.93f, 0.45f, 0.30f, 0.9f});
     drawOverlay(boxes, {});
 
     // The text blends over the box.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    float y = boxTop + Padding;
+    float y = boxTop + padding;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == 0)
             glColor4f(1.0f, 0.62f, 0.42f, 1.0f);
         else
             glColor4f(0.90f, 0.89f, 0.86f, 1.0f);
         font->drawText(textLeft, y, lines[i], 1.0f, 0);
-        y += lineHeight + (i == 0 ? TitleGap : 0.0f);
+        y += lineHeight + (i == 0 ? titleGap : 0.0f);
     }
     glPopAttrib();
     font->setScale(previousScale);

@@ -15,7 +15,8 @@ class ErrorPanel {
 public:
     // Text lines the panel shows at most, the title not counted.
     static constexpr int MaxLines = 14;
-    // The debug font's glyphs are large; the panel draws them at this scale.
+    // The debug font's glyphs are large; the panel draws them at this scale on a window of the
+    // tuned height (DrawingScale), scaled by the window's height on others.
     static constexpr float TextScale = 0.5f;
 
     // Draws nothing when there are no problems. The box starts below the debug overlay's lines.

@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace democore {
@@ -81,6 +82,36 @@ float Font::getTextWidth(const std::string& text) const
     for (std::size_t i = 0; i < codes.size(); ++i)
         total += advance(glyph(codes[i]), codes, i);
     return scale_ * static_cast<float>(total);
+}
+
+TextBounds Font::textBounds(const std::string& text) const
+{
+    const std::vector<int> codes = codePoints(text);
+    TextBounds bounds;
+    bool any = false;
+    std::int64_t pen = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const Glyph* g = glyph(codes[i]);
+        if (!g)
+            continue;
+        const std::int64_t at = pen;
+        pen += advance(g, codes, i);
+        // A quad of no area (a space) covers nothing.
+        if (g->width <= 0 || g->height <= 0)
+            continue;
+        const auto left = static_cast<float>(at + g->xoffset);
+        const auto top = static_cast<float>(g->yoffset);
+        const float right = left + static_cast<float>(g->width);
+        const float bottom = top + static_cast<float>(g->height);
+        if (!any) {
+            bounds = {left, top, right, bottom};
+            any = true;
+        } else {
+            bounds = {std::min(bounds.left, left), std::min(bounds.top, top), std::max(bounds.right, right),
+                      std::max(bounds.bottom, bottom)};
+        }
+    }
+    return {bounds.left * scale_, bounds.top * scale_, bounds.right * scale_, bounds.bottom * scale_};
 }
 
 void Font::beginText() const

@@ -39,6 +39,14 @@ struct TextRun {
     demomath::Color4 color;
 };
 
+// The box the glyph cells of a text cover with the pen at (0, 0), y down.
+struct TextBounds {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 class Font {
 public:
     // Alignment bits of drawText's flags.
@@ -57,6 +65,9 @@ public:
     // Scale times the sum of the advances and kerning; characters without a glyph add nothing.
     float getTextWidth(const std::string& text) const;
     float getLineHeight() const { return scale_ * static_cast<float>(lineHeight_); }
+    // What drawText covers of the window at size 1: the union of the glyph quads it emits, at
+    // the font's scale; all zero when no character has a glyph. Needs no GL.
+    TextBounds textBounds(const std::string& text) const;
 
     void setScale(float s) { scale_ = s; }
     float getScale() const { return scale_; }

@@ -4,8 +4,9 @@
 // timing from events and trigger lists at the frame's time (audio), and draws with textures,
 // shaders, fonts (resources) and the feedback, glow and full-screen helpers (render). The kit
 // gathers what every scene repeats: the look-at camera, the feedback-then-glow stage, the fade
-// to black and safe reads of events and trigger lists. Wind particles and timed text lines
-// live beside it; each scene keeps its own helper types in a folder named after it.
+// to black, safe reads of events and trigger lists, and the poem lines: their table, their
+// layout on a window of any size and their drawing over the flow. Wind particles and timed
+// text lines live beside it; each scene keeps its own helper types in a folder named after it.
 // Nothing here includes the wiring (System, Demo, Application).
 #pragma once
 
@@ -15,4 +16,7 @@
 #include "scenes/kit/FeedbackGlowStage.h"
 #include "scenes/kit/LookAtCamera.h"
 #include "scenes/kit/SyncCues.h"
+#include "scenes/kit/PoemLayout.h"
+#include "scenes/kit/PoemTable.h"
+#include "scenes/kit/PoemText.h"
 #include "scenes/kit/SceneText.h"

@@ -5,15 +5,13 @@
 #include "core/math/MathUtils.h"
 #include "render/DebugOverlay.h"
 #include "render/DrawHelpers.h"
-#include "resources/FontManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
 #include "window/DrawingScale.h"
-#include "window/GLView.h"
 
 #include <GL/glew.h>
 
-#include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace democore {
@@ -30,11 +28,7 @@ const demomath::Vector3 RainBoxMax(20.0f, 20.0f, 20.0f);
 const demomath::Vector3 RainDirection(1.0f, -1.0f, 0.0f);
 const demomath::Color3 RainColor(1.0f, 0.6f, 0.4f);
 
-// The poem: x, size, and the fade times of each line (absolute demo ms).
-constexpr float PoemX = 50.0f;
-constexpr float PoemScale = 1.6f;
-// Room below a line's box for descenders (they reach past the line height) and its drift.
-constexpr float PoemBottomMargin = 16.0f;
+// The poem: the fade times of each line (absolute demo ms) and the tops of its two stanzas.
 struct PoemTiming {
     int stanza;
     int row;
@@ -46,6 +40,7 @@ constexpr PoemTiming PoemTimes[Summer::PoemLineCount] = {
     {1, 0, 42000, 47000, 47000, 49000}, {1, 1, 45500, 50500, 50500, 52500},
     {1, 2, 49000, 54000, 54000, 56000}, {1, 3, 52500, 57500, 57500, 59500},
 };
+constexpr float StanzaTops[] = {30.0f, 400.0f};
 
 // The ground grid on y = −2: lines every 0.3 from −10 while below 10.
 constexpr float GroundY = -2.0f;
@@ -76,12 +71,21 @@ std::string Summer::countdownLine(int t)
     return "content will start in " + std::to_string(countdownSeconds(t)) + " seconds, sorry";
 }
 
-float Summer::stanzaTop(int stanza, float lineSpacing, float lineHeight, int windowHeight)
+PoemTable Summer::poemTable(const std::vector<std::string>& texts)
 {
-    if (stanza == 0)
-        return 30.0f;
-    const float fit = static_cast<float>(windowHeight) - 3.0f * lineSpacing - PoemScale * lineHeight - PoemBottomMargin;
-    return std::min(400.0f, fit);
+    PoemTable table;
+    table.stanzaTops.assign(std::begin(StanzaTops), std::end(StanzaTops));
+    for (int i = 0; i < PoemLineCount; ++i) {
+        const PoemTiming& timing = PoemTimes[i];
+        PoemTable::Line line;
+        line.text = static_cast<std::size_t>(i) < texts.size() ? texts[static_cast<std::size_t>(i)] : std::string();
+        line.stanza = timing.stanza;
+        line.row = timing.row;
+        line.fadeIn = demomath::Range(timing.inStart, timing.inEnd);
+        line.fadeOut = demomath::Range(timing.outStart, timing.outEnd);
+        table.lines.push_back(std::move(line));
+    }
+    return table;
 }
 
 void Summer::init()
@@ -103,24 +107,8 @@ void Summer::init()
     wind_.readParams(params);
     wind_.setPointSize(1.0f);
 
-    // setFont drops the lines of a previous init.
-    text_.setFont(TextFont);
-    addPoem();
-}
-
-void Summer::addPoem()
-{
-    const Font* font = FontManager::instance().getFont(TextFont);
-    const float lineHeight = font ? font->getLineHeight() : 0.0f;
-    const float spacing = 2.0f * lineHeight;
-    const std::vector<std::string> poem = SceneText::load(Namespace, PoemLineCount);
-    const int windowHeight = GLView::instance().height();
-    for (int i = 0; i < PoemLineCount; ++i) {
-        const PoemTiming& timing = PoemTimes[i];
-        const float y = stanzaTop(timing.stanza, spacing, lineHeight, windowHeight) + spacing * static_cast<float>(timing.row);
-        text_.addLine(poem[static_cast<std::size_t>(i)], PoemX, y, PoemScale, demomath::Color3(1.0f, 1.0f, 1.0f),
-                      demomath::Range(timing.inStart, timing.inEnd), demomath::Range(timing.outStart, timing.outEnd), true);
-    }
+    // The lines of a previous init are dropped.
+    poem_.setUp(TextFont, poemTable(SceneText::load(Namespace, PoemLineCount)));
 }
 
 void Summer::generateSun()
@@ -163,7 +151,7 @@ void Summer::update()
                                         std::cos(16.0f * w) + std::cos(7.0f * w + 1.51f), 0.0f) *
                       0.25f;
 
-    text_.update();
+    poem_.update();
 
     if (sunActive(SyncCues::passed(SceneChange)))
         for (SunNode& node : sunNodes_)
@@ -238,9 +226,8 @@ void Summer::drawScene(bool feedbackPass)
     if (feedbackPass)
         drawGround();
     wind_.draw();
-    // Full-strength lines in the feedback target would flow off into white smears; a faint copy
-    // leaves a soft trail behind the sharp lines of the direct pass.
-    text_.draw(feedbackPass ? Params::instance().getFloat("textfeedalpha") : 1.0f);
+    if (feedbackPass)
+        poem_.drawIntoFlow(Params::instance().getFloat("textfeedalpha"));
 }
 
 void Summer::draw()
@@ -262,6 +249,7 @@ void Summer::draw()
     feedback_.endCapture();
 
     feedback_.finish(params, position);
+    poem_.drawCrisp();
 
     const float fade = (1.0f - SyncCues::value("summerfadein")) + SyncCues::value("summerfadeout");
     DebugOverlay::instance().addLine(countdownLine(SyncManager::instance().now()));

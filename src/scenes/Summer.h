@@ -6,7 +6,6 @@
 #pragma once
 
 #include "scenes/SceneKit.h"
-#include "scenes/TimedText.h"
 #include "scenes/WindParticleSystem.h"
 #include "scenes/summer/SunNode.h"
 #include "scenes/summer/SunRing.h"
@@ -37,20 +36,18 @@ public:
     static int countdownSeconds(int t);
     // "content will start in N seconds, sorry".
     static std::string countdownLine(int t);
-    // The poem's place on screen: top of the first line of the stanza (0 or 1) for a window of
-    // the given height: 30 and 400, but on a window too short for the second stanza it rises
-    // just enough that its last line, descenders and drift included, stays on screen.
-    static float stanzaTop(int stanza, float lineSpacing, float lineHeight, int windowHeight);
+    // The poem as tuned: the eight lines in two stanzas, with their times.
+    static PoemTable poemTable(const std::vector<std::string>& texts);
 
     const std::vector<SunNode>& sunNodes() const { return sunNodes_; }
     const WindParticleSystem& wind() const { return wind_; }
-    const TimedText& text() const { return text_; }
+    const TimedText& text() const { return poem_.text(); }
+    const PoemText& poem() const { return poem_; }
     const LookAtCamera& camera() const { return camera_; }
     FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
 
 private:
     void generateSun();
-    void addPoem();
     void drawScene(bool feedbackPass);
     void drawSun(bool feedbackPass);
     void drawGround();
@@ -60,7 +57,7 @@ private:
     demomath::Vector3 cameraTargetOffset_;
     demomath::Vector3 cameraPositionOffset_;
     FeedbackGlowStage feedback_;
-    TimedText text_;
+    PoemText poem_;
     WindParticleSystem wind_;
 };
 

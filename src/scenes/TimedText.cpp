@@ -10,8 +10,6 @@ namespace democore {
 
 namespace {
 
-constexpr float DriftX = 10.0f;
-constexpr float DriftY = 5.0f;
 constexpr float VisibleAlpha = 0.00001f;
 constexpr int TextFlags = 10; // no alignment bit: (x, y) is where the text starts
 
@@ -35,8 +33,8 @@ void TimedText::addLine(const std::string& text, float x, float y, float scale, 
     line.fadeOut = fadeOut;
     line.color = color;
     if (drift) {
-        line.driftX = demomath::randRange(-DriftX, DriftX);
-        line.driftY = demomath::randRange(-DriftY, DriftY);
+        line.driftX = demomath::randRange(-MaxDriftX, MaxDriftX);
+        line.driftY = demomath::randRange(-MaxDriftY, MaxDriftY);
     }
     lines_.push_back(std::move(line));
 }
@@ -55,7 +53,7 @@ TimedText::Placement TimedText::place(const TimedTextLine& line, float t)
     return placement;
 }
 
-void TimedText::draw(float alphaScale)
+void TimedText::draw(float alphaScale, float dx, float dy, const demomath::Color3* color)
 {
     const float t = static_cast<float>(SyncManager::instance().now());
     Font* font = FontManager::instance().getFont(fontName_);
@@ -70,9 +68,10 @@ void TimedText::draw(float alphaScale)
             continue;
         line.progress = placement.progress;
         const float alpha = placement.alpha * alphaScale;
-        glColor4f(line.color.r, line.color.g, line.color.b, alpha);
+        const demomath::Color3& c = color ? *color : line.color;
+        glColor4f(c.r, c.g, c.b, alpha);
         if (font && alpha > VisibleAlpha)
-            font->drawText(placement.x, placement.y, line.text, line.scale, TextFlags);
+            font->drawText(placement.x + dx, placement.y + dy, line.text, line.scale, TextFlags);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

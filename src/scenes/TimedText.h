@@ -13,6 +13,10 @@ namespace democore {
 
 class TimedText {
 public:
+    // How far a drifting line moves over its life at most, either way.
+    static constexpr float MaxDriftX = 10.0f;
+    static constexpr float MaxDriftY = 5.0f;
+
     // Where and how one line shows at a time: the answer draw() acts on.
     struct Placement {
         bool visible = false; // fadeIn.minimum <= t <= fadeOut.maximum
@@ -31,12 +35,17 @@ public:
     void addLine(const std::string& text, float x, float y, float scale, const demomath::Color3& color,
                  const demomath::Range& fadeIn, const demomath::Range& fadeOut, bool drift);
 
+    // Appends a line as it is given (its drift already chosen).
+    void addLine(const TimedTextLine& line) { lines_.push_back(line); }
+
     // Nothing; scenes call it once per update step.
     void update() {}
     // Draws the visible lines at the frame's time (SyncManager::now()) and stores their progress.
     void draw() { draw(1.0f); }
     // The same with every line's alpha scaled (a faint copy for a feedback pass).
-    void draw(float alphaScale);
+    void draw(float alphaScale) { draw(alphaScale, 0.0f, 0.0f, nullptr); }
+    // The same moved by (dx, dy) pixels, in colour instead of each line's own when given.
+    void draw(float alphaScale, float dx, float dy, const demomath::Color3* color);
 
     // The line at time t (ms). Alpha is fadeIn.inverseLerp(t) * (1 - fadeOut.inverseLerp(t)).
     static Placement place(const TimedTextLine& line, float t);

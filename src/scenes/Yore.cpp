@@ -3,16 +3,16 @@
 #include "core/Log.h"
 #include "core/math/MathUtils.h"
 #include "render/DrawHelpers.h"
-#include "resources/FontManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
 #include "window/DrawingScale.h"
-#include "window/GLView.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace democore {
 
@@ -33,13 +33,8 @@ constexpr PoemTiming PoemTimes[Yore::PoemLines] = {
     {167000, 172000}, {170500, 175500}, {182000, 187000}, {185500, 190500},
 };
 constexpr float FadeLength = 2000.0f;
-constexpr float TextScale = 1.6f;
-constexpr float TextLeft = 50.0f;
-constexpr float FirstStanzaTop = 30.0f;
-// The second stanza hangs this far above the bottom edge (at y = 400 on a 768-pixel window),
-// so its last line stays inside shorter windows such as 720 pixels.
-constexpr float SecondStanzaFromBottom = 368.0f;
-constexpr float CreditsFromBottom = 150.0f;
+// The two stanzas, and the credits 150 pixels above the bottom of the window they were tuned on.
+constexpr float StanzaTops[] = {30.0f, 400.0f, DrawingScale::ReferenceHeight - 150.0f};
 
 } // namespace
 
@@ -60,7 +55,7 @@ void Yore::init()
     demomath::srand(static_cast<unsigned int>(params.getInt("seed")));
     buildShoreline(params);
     buildStars(params);
-    buildText();
+    poem_.setUp(TextFont, poemTable(SceneText::load(Namespace, PoemLines + CreditLines)));
 
     YoreGeometry::grid(grid_);
     phaseValuesSet_ = false;
@@ -114,36 +109,38 @@ void Yore::buildStars(Params& params)
         star.generate(alphaRange, startRange, color);
 }
 
-void Yore::buildText()
+PoemTable Yore::poemTable(const std::vector<std::string>& texts)
 {
-    text_.setFont(TextFont);
-    const Font* font = FontManager::instance().getFont(TextFont);
-    const float spacing = font ? 2.0f * font->getLineHeight() : 0.0f;
-    const float height = static_cast<float>(GLView::instance().height());
-    const std::vector<std::string> lines = SceneText::load(Namespace, PoemLines + CreditLines);
-    const demomath::Color3 white(1.0f, 1.0f, 1.0f);
-
+    PoemTable table;
+    table.stanzaTops.assign(std::begin(StanzaTops), std::end(StanzaTops));
+    const auto text = [&texts](int i) {
+        return static_cast<std::size_t>(i) < texts.size() ? texts[static_cast<std::size_t>(i)] : std::string();
+    };
     for (int i = 0; i < PoemLines; ++i) {
-        const int row = i % 4;
-        const float top = i < 4 ? FirstStanzaTop : height - SecondStanzaFromBottom;
+        PoemTable::Line line;
+        line.text = text(i);
+        line.stanza = i / 4;
+        line.row = i % 4;
         const auto fadeIn = static_cast<float>(PoemTimes[i].fadeIn);
         const auto fadeOut = static_cast<float>(PoemTimes[i].fadeOut);
-        text_.addLine(lines[static_cast<std::size_t>(i)], TextLeft, top + static_cast<float>(row) * spacing, TextScale,
-                      white, demomath::Range(fadeIn, fadeIn + FadeLength), demomath::Range(fadeOut, fadeOut + FadeLength),
-                      true);
+        line.fadeIn = demomath::Range(fadeIn, fadeIn + FadeLength);
+        line.fadeOut = demomath::Range(fadeOut, fadeOut + FadeLength);
+        table.lines.push_back(std::move(line));
     }
-
-    // One line near the bottom; each name starts where the previous one's width (at the font's
-    // own scale) ends, plus a gap.
-    float x = TextLeft;
+    // One row near the bottom; each name starts a gap after the one before.
     for (int k = 0; k < CreditLines; ++k) {
-        const std::string& credit = lines[static_cast<std::size_t>(PoemLines + k)];
+        PoemTable::Line line;
+        line.text = text(PoemLines + k);
+        line.stanza = 2;
+        line.followsPrevious = k > 0;
+        line.drift = false;
         const auto start = static_cast<float>(CreditStart + CreditInterval * k);
         const auto step = static_cast<float>(CreditInterval);
-        text_.addLine(credit, x, height - CreditsFromBottom, TextScale, white, demomath::Range(start, start + step),
-                      demomath::Range(start + step, start + 2.0f * step), false);
-        x += (font ? font->getTextWidth(credit) : 0.0f) + CreditGap;
+        line.fadeIn = demomath::Range(start, start + step);
+        line.fadeOut = demomath::Range(start + step, start + 2.0f * step);
+        table.lines.push_back(std::move(line));
     }
+    return table;
 }
 
 void Yore::deinit() {}
@@ -157,7 +154,7 @@ void Yore::update()
     updatePuffs(params, phase);
     for (Star& star : stars_)
         star.update(position);
-    text_.update();
+    poem_.update();
 }
 
 void Yore::updateCameraAndFeedback(Params& params, int phase)
@@ -271,6 +268,7 @@ void Yore::draw()
     glDepthMask(GL_TRUE);
 
     feedback_.finish(params, position);
+    poem_.drawCrisp();
 
     const float fade = (1.0f - SyncCues::value("yorefadein")) + SyncCues::value("yorefadeout") + SyncCues::pulse(SceneChange);
     BlackFade::draw(fade);
@@ -288,9 +286,8 @@ void Yore::drawScene(bool feedbackPass, float alphaGain)
     YoreGeometry::draw(GL_POINTS, starPoints_, false);
     glDisable(GL_POINT_SMOOTH);
 
-    // Text stays out of the trails, which would bury its letters.
-    if (!feedbackPass)
-        text_.draw();
+    if (feedbackPass)
+        poem_.drawIntoFlow(Params::instance().getFloat("textfeedalpha"));
     glDisable(GL_TEXTURE_2D);
 }
 

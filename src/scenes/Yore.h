@@ -7,7 +7,6 @@
 
 #include "core/math/CatmullRomCurve.h"
 #include "scenes/SceneKit.h"
-#include "scenes/TimedText.h"
 #include "scenes/yore/MoonParticle.h"
 #include "scenes/yore/Star.h"
 #include "scenes/yore/YoreGeometry.h"
@@ -37,7 +36,6 @@ public:
     // The credits begin over the coda, one after another.
     static constexpr int CreditStart = 192000;
     static constexpr int CreditInterval = 1000;
-    static constexpr float CreditGap = 40.0f;
 
     void init() override;
     void deinit() override;
@@ -59,7 +57,12 @@ public:
     const std::vector<YoreGeometry::Vertex>& puffQuads() const { return puffQuads_; }
     const std::vector<YoreGeometry::Vertex>& starPoints() const { return starPoints_; }
     FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
-    const TimedText& text() const { return text_; }
+    const TimedText& text() const { return poem_.text(); }
+    const PoemText& poem() const { return poem_; }
+
+    // The poem and the credits as tuned: two stanzas of four lines, then the credits on one row
+    // near the bottom, one after another.
+    static PoemTable poemTable(const std::vector<std::string>& texts);
 
     // value cut into [0, limit]; a cut is logged.
     static int boundCount(const std::string& name, int value, int limit);
@@ -67,7 +70,6 @@ public:
 private:
     void buildShoreline(Params& params);
     void buildStars(Params& params);
-    void buildText();
     void updateCameraAndFeedback(Params& params, int phase);
     void updatePuffs(Params& params, int phase);
     void applyCamera() const;
@@ -81,7 +83,7 @@ private:
     demomath::CatmullRomCurve shoreline_;
     std::vector<MoonParticle> moonParticles_;
     std::vector<Star> stars_;
-    TimedText text_;
+    PoemText poem_;
 
     // Camera and feedback hold their values from the last switch on; a seek straight past it
     // finds them unset and takes them once from the shore phase before.

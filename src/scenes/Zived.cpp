@@ -1,14 +1,13 @@
 #include "scenes/Zived.h"
 
 #include "render/DrawHelpers.h"
-#include "resources/Font.h"
-#include "resources/FontManager.h"
 #include "script/Params.h"
 
 #include <GL/glew.h>
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace democore {
@@ -21,10 +20,10 @@ constexpr const char* Flash = "kukkaleimahdus";
 constexpr const char* PoemFont = "debugfont";
 
 // The eight poem lines: the first stanza high up over the flowers, the second lower over the
-// grass; each in its slot of a stanza, two line heights apart. Times are demo milliseconds.
+// grass; each in its row of a stanza. Times are demo milliseconds.
 struct PoemLine {
-    float top;
-    int slot;
+    int stanza;
+    int row;
     demomath::Color3 color;
     demomath::Range fadeIn;
     demomath::Range fadeOut;
@@ -34,16 +33,17 @@ const demomath::Color3 Gold(1.0f, 0.8f, 0.3f);
 const demomath::Color3 White(1.0f, 1.0f, 1.0f);
 
 const PoemLine Poem[] = {
-    {30.0f, 0, Gold, {103000.0f, 105000.0f}, {108000.0f, 110000.0f}},
-    {30.0f, 1, Gold, {106500.0f, 108500.0f}, {111500.0f, 113500.0f}},
-    {30.0f, 2, White, {110000.0f, 112000.0f}, {115000.0f, 117000.0f}},
-    {30.0f, 3, White, {113500.0f, 115500.0f}, {118500.0f, 120500.0f}},
-    {400.0f, 0, White, {120500.0f, 122500.0f}, {125500.0f, 127500.0f}},
-    {400.0f, 1, White, {124000.0f, 126000.0f}, {129000.0f, 131000.0f}},
-    {400.0f, 2, White, {127500.0f, 129500.0f}, {132500.0f, 134500.0f}},
-    {400.0f, 3, White, {131000.0f, 133000.0f}, {136000.0f, 138000.0f}},
+    {0, 0, Gold, {103000.0f, 105000.0f}, {108000.0f, 110000.0f}},
+    {0, 1, Gold, {106500.0f, 108500.0f}, {111500.0f, 113500.0f}},
+    {0, 2, White, {110000.0f, 112000.0f}, {115000.0f, 117000.0f}},
+    {0, 3, White, {113500.0f, 115500.0f}, {118500.0f, 120500.0f}},
+    {1, 0, White, {120500.0f, 122500.0f}, {125500.0f, 127500.0f}},
+    {1, 1, White, {124000.0f, 126000.0f}, {129000.0f, 131000.0f}},
+    {1, 2, White, {127500.0f, 129500.0f}, {132500.0f, 134500.0f}},
+    {1, 3, White, {131000.0f, 133000.0f}, {136000.0f, 138000.0f}},
 };
 constexpr std::size_t PoemLines = std::size(Poem);
+constexpr float StanzaTops[] = {30.0f, 400.0f};
 
 } // namespace
 
@@ -57,6 +57,23 @@ MeadowPhase Zived::currentPhase()
     return MeadowPhase::forCuts(SyncCues::passed(SceneChange));
 }
 
+PoemTable Zived::poemTable(const std::vector<std::string>& texts)
+{
+    PoemTable table;
+    table.stanzaTops.assign(std::begin(StanzaTops), std::end(StanzaTops));
+    for (std::size_t i = 0; i < PoemLines; ++i) {
+        PoemTable::Line line;
+        line.text = i < texts.size() ? texts[i] : std::string();
+        line.stanza = Poem[i].stanza;
+        line.row = Poem[i].row;
+        line.color = Poem[i].color;
+        line.fadeIn = Poem[i].fadeIn;
+        line.fadeOut = Poem[i].fadeOut;
+        table.lines.push_back(std::move(line));
+    }
+    return table;
+}
+
 void Zived::init()
 {
     Params& params = Params::instance();
@@ -66,7 +83,7 @@ void Zived::init()
     // Setting up the wind draws no random numbers, so the meadow grows as if right after seeding.
     setUpWind(params);
     meadow_.grow(settings);
-    addPoem();
+    poem_.setUp(PoemFont, poemTable(SceneText::load(Namespace, PoemLines)));
     flowerFade_ = 1.0f;
 }
 
@@ -78,19 +95,6 @@ void Zived::setUpWind(Params& params)
     wind_.setPointSize(1.0f);
 }
 
-void Zived::addPoem()
-{
-    text_.setFont(PoemFont);
-    const Font* font = FontManager::instance().getFont(PoemFont);
-    const float spacing = 2.0f * (font ? font->getLineHeight() : 0.0f);
-    const std::vector<std::string> lines = SceneText::load(Namespace, PoemLines);
-    for (std::size_t i = 0; i < PoemLines; ++i) {
-        const PoemLine& line = Poem[i];
-        text_.addLine(lines[i], 50.0f, line.top + spacing * static_cast<float>(line.slot), 1.6f, line.color,
-                      line.fadeIn, line.fadeOut, true);
-    }
-}
-
 void Zived::deinit() {}
 
 void Zived::update()
@@ -98,7 +102,7 @@ void Zived::update()
     Params& params = Params::instance();
     params.useNamespace(Namespace);
     flowerFade_ = SyncCues::value("flowerfadein");
-    text_.update();
+    poem_.update();
 
     const float p = position;
     const MeadowPhase phase = currentPhase();
@@ -147,6 +151,7 @@ void Zived::draw()
     feedback_.endCapture();
 
     feedback_.finish(params, position);
+    poem_.drawCrisp();
 
     BlackFade::draw(fadeAmount());
     glDisable(GL_BLEND);
@@ -177,7 +182,8 @@ void Zived::drawScene(const MeadowPhase& phase, bool feedbackPass)
         meadow_.drawGrass();
     }
     wind_.draw();
-    text_.draw();
+    if (feedbackPass)
+        poem_.drawIntoFlow(Params::instance().getFloat("textfeedalpha"));
 }
 
 } // namespace democore

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "scenes/SceneKit.h"
-#include "scenes/TimedText.h"
 #include "scenes/WindParticleSystem.h"
 #include "scenes/zived/Meadow.h"
 #include "scenes/zived/MeadowPhase.h"
+
+#include <string>
+#include <vector>
 
 namespace democore {
 
@@ -25,7 +27,8 @@ public:
     const Meadow& meadow() const { return meadow_; }
     const LookAtCamera& camera() const { return camera_; }
     const WindParticleSystem& wind() const { return wind_; }
-    const TimedText& text() const { return text_; }
+    const TimedText& text() const { return poem_.text(); }
+    const PoemText& poem() const { return poem_; }
     float flowerFade() const { return flowerFade_; }
     // Null before init.
     const FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
@@ -38,18 +41,19 @@ public:
     static float fadeAmount();
     // The phase at the frame's time.
     static MeadowPhase currentPhase();
+    // The poem as tuned: two stanzas of four lines, with their colours and times.
+    static PoemTable poemTable(const std::vector<std::string>& texts);
 
 private:
     void applyCamera() const { camera_.apply(); }
     void drawScene(const MeadowPhase& phase, bool feedbackPass);
     void setUpWind(Params& params);
-    void addPoem();
 
     Meadow meadow_;
     LookAtCamera camera_;
     FeedbackGlowStage feedback_;
     WindParticleSystem wind_;
-    TimedText text_;
+    PoemText poem_;
     // The flowers' fade-in at the last step; full before the first step.
     float flowerFade_ = 1.0f;
 };

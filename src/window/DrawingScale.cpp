@@ -1,7 +1,9 @@
 // The drawing-scale factors and the two GL calls that use them.
 #include "window/DrawingScale.h"
 
-#include <GL/gl.h>
+#include "window/GLView.h"
+
+#include <GL/glew.h>
 
 namespace democore {
 
@@ -18,6 +20,15 @@ Factors& factors()
     return values;
 }
 
+// Lines and points go into the bound framebuffer: the window scales them, a render target
+// (whose size does not follow the window) keeps them as tuned.
+float framebufferUnit()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    return bound != 0 ? 1.0f : DrawingScale::windowUnit();
+}
+
 } // namespace
 
 void DrawingScale::setFactors(float lineFactor, float pointFactor)
@@ -30,8 +41,10 @@ float DrawingScale::lineFactor() { return factors().line; }
 
 float DrawingScale::pointFactor() { return factors().point; }
 
-void setScaledLineWidth(float width) { glLineWidth(factors().line * width); }
+float DrawingScale::windowUnit() { return unitFor(GLView::instance().height()); }
 
-void setScaledPointSize(float size) { glPointSize(factors().point * size); }
+void setScaledLineWidth(float width) { glLineWidth(factors().line * width * framebufferUnit()); }
+
+void setScaledPointSize(float size) { glPointSize(factors().point * size * framebufferUnit()); }
 
 } // namespace democore

@@ -2,7 +2,8 @@
 //
 // The setup dialog (a toolkit-free model with a GTK 3 front end) and the display modes, the
 // SDL2 window with its GL context, key state and message boxes, the view of the GL context
-// (size, perspective, 2D projections, error check) and the line and point scale factors.
+// (size, perspective, 2D projections, error check) and the drawing scale: pixel sizes tuned on a
+// 768-line window scaled by the window's height, and the line and point factors.
 // Depends on core. SDL, GTK and GL types stay inside this folder's sources.
 #pragma once
 

@@ -45,14 +45,36 @@ FrameDifference FrameDifference::measure(const Image& expected, const Image& act
     return d;
 }
 
-std::string FrameDifference::describe() const
+std::string FrameDifference::describe(Limits limits) const
 {
     if (!comparable)
         return "not comparable (missing, unreadable or of another size)";
-    char text[160];
-    std::snprintf(text, sizeof text, "mean %.3f (at most %.2f), 99.9th percentile %d (at most %d), %.3f %% of pixels past it",
-                  mean, MaxMean, percentile, MaxPercentile, changedShare * 100.0);
+    char text[200];
+    std::snprintf(text, sizeof text, "mean %.3f (at most %.2f), 99.9th percentile %d (at most %d), %.3f %% of pixels off by more than %d",
+                  mean, limits.mean, percentile, limits.percentile, changedShare * 100.0, MaxPercentile);
     return text;
+}
+
+Image FrameDifference::shrink(const Image& image, int factor)
+{
+    Image small;
+    if (factor < 1 || image.width < factor || image.height < factor)
+        return small;
+    small.width = image.width / factor;
+    small.height = image.height / factor;
+    small.rgb.assign(static_cast<std::size_t>(small.width) * static_cast<std::size_t>(small.height) * 3, 0);
+    const int area = factor * factor;
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += image.at(x * factor + dx, y * factor + dy)[c];
+                small.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(small.width) + static_cast<std::size_t>(x)) * 3 +
+                          static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + area / 2) / area);
+            }
+    return small;
 }
 
 bool FrameDifference::writeSideBySide(const Image& expected, const Image& actual, const std::filesystem::path& path)

@@ -21,14 +21,31 @@ struct FrameDifference {
     static constexpr double Percentile = 0.999;
     static constexpr int MaxPercentile = 4;
 
+    struct Limits {
+        double mean;
+        int percentile;
+    };
+    static constexpr Limits SameFrame{MaxMean, MaxPercentile};
+    // A frame rendered three times larger and scaled down against the smaller one: letters and
+    // lines land on other pixel edges and the noise grains differ, so single pixels may differ a
+    // lot; a line moved, a trail gone or text at another size moves the mean and the percentile.
+    static constexpr Limits SameComposition{1.0, 64};
+
     bool comparable = false; // both frames read and of one size
     double mean = 0.0;
     int percentile = 0;      // of Percentile
     double changedShare = 0.0; // pixels differing by more than MaxPercentile
 
     static FrameDifference measure(const Image& expected, const Image& actual);
-    bool passes() const { return comparable && mean <= MaxMean && percentile <= MaxPercentile; }
-    std::string describe() const;
+    bool passes(Limits limits = SameFrame) const
+    {
+        return comparable && mean <= limits.mean && percentile <= limits.percentile;
+    }
+    std::string describe(Limits limits = SameFrame) const;
+
+    // The image made factor times smaller, each pixel the mean of the factor x factor block it
+    // covers (a partial block at the right or bottom edge is left out); empty for a factor < 1.
+    static Image shrink(const Image& image, int factor);
 
     // Expected | actual | difference (four times brighter) in one PNG; false when not written.
     static bool writeSideBySide(const Image& expected, const Image& actual, const std::filesystem::path& path);

@@ -118,6 +118,37 @@ TEST(FrameDifference, FramesOfAnotherSizeOrUnreadAreNotComparable)
     EXPECT_FALSE(FrameDifference::measure(Image{}, Image{}).passes());
 }
 
+TEST(FrameDifference, ShrinksByAveragingWholeBlocks)
+{
+    Image large;
+    large.width = 7; // the seventh column is a partial block and left out
+    large.height = 3;
+    large.rgb.assign(7 * 3 * 3, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            large.rgb[(static_cast<std::size_t>(y) * 7 + static_cast<std::size_t>(x)) * 3] = 90; // red block
+    large.rgb[(1 * 7 + 4) * 3 + 1] = 255; // one green pixel in the second block
+    const Image small = FrameDifference::shrink(large, 3);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(small.at(0, 0)[0], 90);
+    EXPECT_EQ(small.at(1, 0)[0], 0);
+    EXPECT_EQ(small.at(1, 0)[1], 28); // 255 / 9, rounded
+    EXPECT_EQ(FrameDifference::shrink(large, 0).width, 0);
+    EXPECT_EQ(FrameDifference::shrink(large, 4).width, 0);
+    // A frame three times larger with every pixel tripled is the same composition.
+    const Image frame = scene();
+    Image tripled;
+    tripled.width = 3 * frame.width;
+    tripled.height = 3 * frame.height;
+    tripled.rgb.resize(static_cast<std::size_t>(tripled.width) * static_cast<std::size_t>(tripled.height) * 3);
+    for (int y = 0; y < tripled.height; ++y)
+        for (int x = 0; x < tripled.width; ++x)
+            std::copy_n(frame.at(x / 3, y / 3), 3,
+                        tripled.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * tripled.width + x) * 3);
+    EXPECT_TRUE(FrameDifference::measure(frame, FrameDifference::shrink(tripled, 3)).passes());
+}
+
 TEST(FrameDifference, WritesTheThreePicturesSideBySide)
 {
     const Image expected = scene();

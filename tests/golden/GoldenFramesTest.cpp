@@ -1,9 +1,11 @@
 // The golden frames and the flash check of the whole demo, read from the run that the
 // golden.render test made (tests/golden/render-frames.sh): every key frame against its
-// reference, and the flash report's verdict.
+// reference, and the flash report's verdict; and the moments golden.sizes rendered at two window
+// sizes (render-sizes.sh) against each other.
 #include "FlashReport.h"
 #include "FrameDifference.h"
 #include "KeyFrames.h"
+#include "SizeFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,45 @@ TEST_P(GoldenFrame, MatchesItsReference)
 
 INSTANTIATE_TEST_SUITE_P(Demo, GoldenFrame, ::testing::ValuesIn(keyFrames().frames),
                          [](const auto& param) { return "at_" + std::to_string(param.param.ms) + "ms"; });
+
+const SizeFrameList& sizeFrames()
+{
+    static const SizeFrameList list = SizeFrameList::read((References / "sizes.txt").string());
+    return list;
+}
+
+class SameComposition : public ::testing::TestWithParam<SizeFrame> {};
+
+TEST_P(SameComposition, AtBothSizes)
+{
+    const SizeFrameList& list = sizeFrames();
+    const KeyFrame& key = GetParam().frame;
+    const fs::path smallPath = RunDir / "sizes" / list.small / key.fileName();
+    const fs::path largePath = RunDir / "sizes" / list.large / key.fileName();
+    const Image small = capturetest::readPng(smallPath);
+    const Image large = capturetest::readPng(largePath);
+    ASSERT_GT(small.width, 0) << "the size run left no frame " << smallPath;
+    ASSERT_GT(large.width, 0) << "the size run left no frame " << largePath;
+    ASSERT_EQ(large.width % small.width, 0) << list.large << " is not a whole multiple of " << list.small;
+    const int factor = large.width / small.width;
+    ASSERT_EQ(large.height, small.height * factor) << list.large << " and " << list.small << " differ in shape";
+    const Image shrunk = FrameDifference::shrink(large, factor);
+    const FrameDifference difference = FrameDifference::measure(small, shrunk);
+    const auto limits = FrameDifference::SameComposition;
+    std::printf("composition %s (%s) at %s and %s: %s\n", key.fileName().c_str(), key.what.c_str(), list.small.c_str(),
+                list.large.c_str(), difference.describe(limits).c_str());
+    if (!difference.passes(limits)) {
+        const fs::path picture = RunDir / "failures" / ("sizes_" + key.fileName());
+        const bool written = FrameDifference::writeSideBySide(small, shrunk, picture);
+        ADD_FAILURE() << "at " << key.ms / 1000.0 << " s (" << key.what << ") the " << list.large
+                      << " frame scaled down does not show what the " << list.small
+                      << " frame shows: " << difference.describe(limits) << "\n  " << list.small << " | " << list.large
+                      << " scaled down | difference x4: " << (written ? picture.string() : "(could not be written)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, SameComposition, ::testing::ValuesIn(sizeFrames().frames),
+                         [](const auto& param) { return "at_" + std::to_string(param.param.frame.ms) + "ms"; });
 
 TEST(FlashCheck, TheWholeRunPasses)
 {

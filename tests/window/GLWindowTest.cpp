@@ -242,11 +242,21 @@ TEST_F(GLWindowTest, DrawingScaleWidensLinesAndPoints)
 {
     ASSERT_TRUE(window.createWindow(64, 64, 32, false, false, 0, 60));
     democore::DrawingScale::setFactors(1.4f, 1.6f);
-    democore::setScaledLineWidth(2.0f);
-    democore::setScaledPointSize(2.0f);
-    GLfloat line = 0, point = 0;
-    glGetFloatv(GL_LINE_WIDTH, &line);
-    glGetFloatv(GL_POINT_SIZE, &point);
-    EXPECT_NEAR(line, 2.8f, 1e-5f);
-    EXPECT_NEAR(point, 3.2f, 1e-5f);
+    struct Case {
+        int viewHeight;
+        float unit; // window pixels per tuned pixel
+    };
+    // At the tuned height as tuned; elsewhere scaled by the window's height against it.
+    for (const Case c : {Case{768, 1.0f}, Case{384, 0.5f}, Case{2160, 2160.0f / 768.0f}}) {
+        democore::GLView::instance().resize(64, c.viewHeight);
+        EXPECT_FLOAT_EQ(democore::DrawingScale::windowUnit(), c.unit);
+        democore::setScaledLineWidth(2.0f);
+        democore::setScaledPointSize(2.0f);
+        GLfloat line = 0, point = 0;
+        glGetFloatv(GL_LINE_WIDTH, &line);
+        glGetFloatv(GL_POINT_SIZE, &point);
+        EXPECT_NEAR(line, 2.8f * c.unit, 1e-4f) << c.viewHeight;
+        EXPECT_NEAR(point, 3.2f * c.unit, 1e-4f) << c.viewHeight;
+    }
+    democore::GLView::instance().resize(64, 64);
 }

@@ -7,8 +7,10 @@
 #include "resources/TextureManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
+#include "window/DrawingScale.h"
 
 #include <GL/glew.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <vector>
 
 using democore::DebugOverlay;
+using democore::DrawingScale;
 using democore::Font;
 using democore::FontManager;
 using democore::GLView;
@@ -282,11 +285,16 @@ TEST_F(FontDrawTest, DebugOverlayDrawsLinesDownwardAtThreeQuarterScale)
     overlay.addLine("A");
     const auto boxes = captureQuads([&] { overlay.draw(); });
     ASSERT_EQ(boxes.size(), 3u);
+    // In tuned pixels, drawn scaled by the view's height against the tuned one.
     const float s = 0.75f;
     const float line = 14.0f * s;
-    expectBox(boxes[0], 5.0f - s, 1.0f + s, 5.0f + 11.0f * s, 1.0f + 15.0f * s, "line 1");
-    expectBox(boxes[1], 5.0f + s, 1.0f + line + 2.0f * s, 5.0f + 12.0f * s, 1.0f + line + 16.0f * s, "line 2");
-    expectBox(boxes[2], 5.0f - s, 1.0f + 3.0f * line + s, 5.0f + 11.0f * s, 1.0f + 3.0f * line + 15.0f * s, "line 4");
+    const float u = DrawingScale::unitFor(viewSize);
+    const auto expectTuned = [&](const Box& box, float left, float top, float right, float bottom, const char* what) {
+        expectBox(box, left * u, top * u, right * u, bottom * u, what);
+    };
+    expectTuned(boxes[0], 5.0f - s, 1.0f + s, 5.0f + 11.0f * s, 1.0f + 15.0f * s, "line 1");
+    expectTuned(boxes[1], 5.0f + s, 1.0f + line + 2.0f * s, 5.0f + 12.0f * s, 1.0f + line + 16.0f * s, "line 2");
+    expectTuned(boxes[2], 5.0f - s, 1.0f + 3.0f * line + s, 5.0f + 11.0f * s, 1.0f + 3.0f * line + 15.0f * s, "line 4");
     EXPECT_FLOAT_EQ(debugFont->getScale(), 2.0f);
 
     // Drawn for real, the state is that of text drawing.

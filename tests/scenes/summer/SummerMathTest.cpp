@@ -1,5 +1,5 @@
 // Summer without GL: the sun ring's geometry and draw order, a node's step, the camera move
-// curve, the countdown numbers and the poem's place on a short window.
+// curve and the countdown numbers. The poem's place is the kit's layout, tested with it.
 #include "scenes/Summer.h"
 #include "scenes/summer/SunRing.h"
 
@@ -149,20 +149,6 @@ TEST(SummerCountdown, CountsWholeSecondsToTheCut)
                          Case{74999, 1}}) {
         EXPECT_EQ(Summer::countdownSeconds(c.t), c.n) << "t = " << c.t;
         EXPECT_EQ(Summer::countdownLine(c.t), "content will start in " + std::to_string(c.n) + " seconds, sorry");
-    }
-}
-
-TEST(SummerPoemPlace, TheSecondStanzaRisesOnlyAsFarAsAShortWindowNeeds)
-{
-    // debugfont: line height 48, spacing 96.
-    EXPECT_EQ(Summer::stanzaTop(0, 96.0f, 48.0f, 720), 30.0f);
-    EXPECT_EQ(Summer::stanzaTop(1, 96.0f, 48.0f, 1080), 400.0f);
-    for (const int height : {720, 768}) {
-        const float top = Summer::stanzaTop(1, 96.0f, 48.0f, height);
-        EXPECT_LT(top, 400.0f);
-        // The lowest glyph of the font ends 50 units below the line's top; drift adds 5 pixels.
-        EXPECT_LE(top + 3.0f * 96.0f + 1.6f * 50.0f + 5.0f, static_cast<float>(height));
-        EXPECT_GT(top, 300.0f); // still the lower half
     }
 }
 

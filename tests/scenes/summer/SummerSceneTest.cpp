@@ -13,6 +13,7 @@
 #include "script/Params.h"
 #include "DemoStartup.h"
 #include "support/GLTestContext.h"
+#include "window/DrawingScale.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -114,22 +115,30 @@ TEST_F(SummerScene, ThePoemFitsTheWindow)
     summer.init();
     const Font* font = FontManager::instance().getFont("debugfont");
     ASSERT_NE(font, nullptr);
+    ASSERT_NE(summer.poem().layout(), nullptr);
+    // The tuned sizes, scaled by the window's height.
+    const float unit = DrawingScale::windowUnit();
     const auto& lines = summer.text().lines();
     ASSERT_EQ(lines.size(), 8u);
     for (const TimedTextLine& line : lines) {
         EXPECT_FALSE(line.text.empty());
-        EXPECT_EQ(line.x, 50.0f);
-        EXPECT_EQ(line.scale, 1.6f);
+        EXPECT_FLOAT_EQ(line.x, 50.0f * unit);
+        EXPECT_FLOAT_EQ(line.scale, 1.6f * unit);
+        EXPECT_LE(std::fabs(line.driftX), 10.0f * unit);
+        EXPECT_LE(std::fabs(line.driftY), 5.0f * unit);
         const float right = line.x + std::fabs(line.driftX) + font->getTextWidth(line.text) * line.scale;
         EXPECT_LE(right, static_cast<float>(Width) - 20.0f) << line.text;
         EXPECT_GE(line.y, 0.0f) << line.text;
         // The lowest glyph ends 50 font units below the top of the line.
         EXPECT_LE(line.y + std::fabs(line.driftY) + 50.0f * line.scale, static_cast<float>(Height)) << line.text;
     }
-    // Two stanzas of four lines, each spaced by twice the line height.
+    // Two stanzas of four lines, each spaced by the layout's row pitch, at least twice the line height.
+    const float pitch = summer.poem().layout()->rowPitch();
+    EXPECT_GE(pitch, 2.0f * font->getLineHeight());
     for (const std::size_t i : {1u, 2u, 3u, 5u, 6u, 7u})
-        EXPECT_FLOAT_EQ(lines[i].y - lines[i - 1].y, 2.0f * font->getLineHeight());
-    EXPECT_EQ(lines[0].y, 30.0f);
+        EXPECT_FLOAT_EQ(lines[i].y - lines[i - 1].y, pitch * unit);
+    EXPECT_FLOAT_EQ(lines[0].y, 30.0f * unit);
+    EXPECT_FLOAT_EQ(lines[4].y, 400.0f * unit);
 }
 
 TEST_F(SummerScene, MissingCuesAreLoggedAndTheSceneRunsOn)

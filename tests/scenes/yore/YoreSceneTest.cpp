@@ -7,6 +7,7 @@
 #include "scenes/Yore.h"
 #include "script/Params.h"
 #include "support/LogCapture.h"
+#include "window/DrawingScale.h"
 #include "window/GLView.h"
 
 #include <gtest/gtest.h>
@@ -366,15 +367,17 @@ protected:
 TEST_F(YoreTextTest, CreditsFollowOneAnotherFromTheCodaOnOneLine)
 {
     ASSERT_EQ(yore.text().lines().size(), 11u);
-    const float bottom = static_cast<float>(GLView::instance().height()) - 150.0f;
-    float x = 50.0f;
+    const float unit = DrawingScale::windowUnit();
     const char* names[] = {"ZOLT", "QUENMAR", "Sorrelvane 2026"};
     for (std::size_t k = 0; k < 3; ++k) {
         const TimedTextLine& credit = line(8 + k);
         const float start = 192000.0f + 1000.0f * static_cast<float>(k);
         EXPECT_EQ(credit.text, names[k]);
-        EXPECT_FLOAT_EQ(credit.x, x);
-        EXPECT_FLOAT_EQ(credit.y, bottom);
+        // One row near the bottom, each name a gap after the one before it is drawn to.
+        EXPECT_FLOAT_EQ(credit.y, line(8).y);
+        if (k > 0) {
+            EXPECT_FLOAT_EQ(credit.x, line(7 + k).x + font->textBounds(names[k - 1]).right * line(7 + k).scale + 40.0f * unit);
+        }
         EXPECT_FLOAT_EQ(credit.fadeIn.minimum, start);
         EXPECT_FLOAT_EQ(credit.fadeIn.maximum, start + 1000.0f);
         EXPECT_FLOAT_EQ(credit.fadeOut.minimum, start + 1000.0f);
@@ -384,21 +387,25 @@ TEST_F(YoreTextTest, CreditsFollowOneAnotherFromTheCodaOnOneLine)
         // Fully shown for an instant, and alone then.
         for (std::size_t other = 0; other < 3; ++other)
             EXPECT_FLOAT_EQ(TimedText::place(line(8 + other), start + 1000.0f).alpha, other == k ? 1.0f : 0.0f);
-        x += font->getTextWidth(names[k]) + 40.0f;
     }
-    EXPECT_GT(line(9).x, line(8).x + 40.0f);
+    EXPECT_FLOAT_EQ(line(8).x, 50.0f * unit);
+    // Tuned 150 pixels above the bottom; raised just clear of the last poem line, which is still
+    // fading out when the first name comes in.
+    EXPECT_LE(line(8).y, (768.0f - 150.0f) * unit);
+    EXPECT_GT(line(8).y, (768.0f - 150.0f - 40.0f) * unit);
+    EXPECT_LE(line(8).y + font->textBounds("ZOLT").bottom * line(8).scale, line(7).y - std::abs(line(7).driftY));
 }
 
 TEST_F(YoreTextTest, PoemStanzasTakeTheirLinesInOrderAndDrift)
 {
-    const float spacing = 2.0f * font->getLineHeight();
-    const float secondTop = static_cast<float>(GLView::instance().height()) - 368.0f;
+    const float unit = DrawingScale::windowUnit();
+    const float pitch = yore.poem().layout()->rowPitch() * unit;
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(line(i).text, "line " + std::to_string(i + 1));
-        const float top = i < 4 ? 30.0f : secondTop;
-        EXPECT_FLOAT_EQ(line(i).y, top + static_cast<float>(i % 4) * spacing);
-        EXPECT_LE(std::abs(line(i).driftX), 10.0f);
-        EXPECT_LE(std::abs(line(i).driftY), 5.0f);
+        const float top = (i < 4 ? 30.0f : 400.0f) * unit;
+        EXPECT_FLOAT_EQ(line(i).y, top + static_cast<float>(i % 4) * pitch);
+        EXPECT_LE(std::abs(line(i).driftX), 10.0f * unit);
+        EXPECT_LE(std::abs(line(i).driftY), 5.0f * unit);
         EXPECT_FLOAT_EQ(line(i).fadeOut.maximum - line(i).fadeOut.minimum, 2000.0f);
     }
     EXPECT_FLOAT_EQ(line(0).fadeIn.minimum, 145000.0f);
