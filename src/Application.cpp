@@ -19,6 +19,8 @@
 
 #include <GL/glew.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -85,12 +87,34 @@ void Application::startAt(int ms)
     System::instance().jumpTo(ms);
 }
 
+// A frame lasts from one frame's clock tick to the next one's.
+void Application::timeFrame()
+{
+    System& system = System::instance();
+    const auto now = std::chrono::steady_clock::now();
+    if (system.isDeveloperMode() && frameDemoTime_ >= 0)
+        frameTimes_.add(std::chrono::duration<double, std::milli>(now - frameStart_).count(), frameDemoTime_);
+    frameStart_ = now;
+    frameDemoTime_ = system.getTime();
+}
+
+void Application::writeFrameTimes() const
+{
+    const std::string log = Log::filePath();
+    if (frameTimes_.size() == 0 || log.empty())
+        return;
+    const auto path = std::filesystem::path(log).parent_path() / FrameTimesFile;
+    std::ofstream out(path, std::ios::trunc);
+    out << FrameTimes::format(frameTimes_.summary(), "frame");
+}
+
 bool Application::runFrame(const std::function<void()>& beforeSwap)
 {
     System& system = System::instance();
     looped_ = true;
     system.handleKeys(*demo_);
     system.tick();
+    timeFrame();
     // Every sync query of this frame reads this one instant.
     SyncManager::instance().clock().set(system.getTime());
     SyncManager::instance().updateBpms();
@@ -133,6 +157,8 @@ void Application::drawTimelineStrip()
         stripRevision_ = demo_->syncRevision();
     }
     const int now = SyncManager::instance().clock().now();
+    if (frameTimes_.size() > 0)
+        strip_.setNote(FrameTimes::formatRecent(frameTimes_.lastSecond()));
     strip_.draw(now, keys.marksUntil(now));
 }
 
@@ -142,6 +168,7 @@ Application::~Application()
         demo_->stop();
         TextureManager::instance().dumpUnusedImages();
         ShaderManager::instance().dumpUnusedShaders();
+        writeFrameTimes();
     }
     demo_.reset();
 }
