@@ -51,19 +51,24 @@ void Application::loadAndStart()
 {
     auto& textures = TextureManager::instance();
     System& system = System::instance();
+    StepTimes& startupSteps = system.startupSteps();
     textures.setProgress({[&system](int steps) { system.addLoadTotal(steps); },
                           [&system](int steps) {
                               system.addLoadDone(steps);
                               system.drawLoadingBar();
                           }});
     textures.startUp();
+    startupSteps.mark("FBO manager");
     textures.loadImages();
+    startupSteps.mark("images");
     ShaderManager::instance().startUp();
     MeshManager::instance().loadMeshes();
+    startupSteps.mark("meshes");
     auto& fonts = FontManager::instance();
     fonts.clear();
     fonts.addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");
     fonts.addFont("script", std::string(DataPaths::Fonts) + "script.fnt", "script_0.png");
+    startupSteps.mark("fonts");
 
     demo_->addScene("title", std::make_unique<Title>());
     demo_->addScene("zived", std::make_unique<Zived>());
@@ -71,14 +76,18 @@ void Application::loadAndStart()
     demo_->addScene("yore", std::make_unique<Yore>());
     for (const auto& slot : DemoTimeline::Slots)
         demo_->addTimelineEntry(slot.name, slot.start, slot.end, slot.layer);
+    startupSteps.mark("scenes and timeline");
 
     textures.uploadTextures();
+    startupSteps.mark("texture upload");
     MeshManager::instance().postLoad();
     ShaderManager::instance().loadShaders(&demo_->loadProblems());
+    startupSteps.mark("shaders");
     demo_->initScenes();
     if (system.isDeveloperMode())
         reloadOnSave_ = std::make_unique<ReloadOnSave>(ScriptPath);
     demo_->start();
+    startupSteps.mark("music and clock start");
 }
 
 void Application::startAt(int ms)

@@ -12,16 +12,18 @@ constexpr double NsPerMs = 1e6;
 
 } // namespace
 
-void HeardPosition::start(double positionMs, double libraryOffsetMs)
+void HeardPosition::start(double positionMs, const Reading& library)
 {
     playing_ = true;
     moving_ = false;
-    startOffsetMs_ = libraryOffsetMs;
+    startOffsetMs_ = library.offsetMs;
     answer_ = positionMs;
     // Position readings tie the clocks only within one stretch of playing; a device clock's
-    // readings stay good across it.
+    // readings stay good across it, and this one is as good as any.
     if (!deviceClock_)
         forgetTies();
+    else if (library.deviceNs)
+        addTie(library.hostNs, *library.deviceNs);
 }
 
 void HeardPosition::hold(double positionMs)

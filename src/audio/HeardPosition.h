@@ -2,7 +2,7 @@
 // own position moves only when its mixer thread runs a period, so it advances in steps and stands
 // still while that thread is starved. Each reading pairs the position with the device clock it
 // belongs to (or, where the library has no device clock, with the position itself); the lowest
-// (host time - device clock) over the last couple of seconds ties the device clock to the host
+// (host time - device clock) over the last ten seconds ties the device clock to the host
 // clock, and the position is carried forward from there by the host clock. While the track plays
 // the answer never goes back; a seek, a pause or the end of the track moves it at once.
 #pragma once
@@ -22,19 +22,21 @@ public:
         std::int64_t latencyNs = 0;               // from mixed to heard
     };
 
-    // How far back readings tie the device clock to the host clock, and how many are kept.
-    static constexpr std::int64_t WindowNs = 2'000'000'000;
-    static constexpr std::size_t MaxReadings = 256;
+    // How far back readings tie the device clock to the host clock, and how many are kept. The
+    // two clocks drift apart by parts per million, so a long window costs nothing and lets a slow
+    // frame rate still find a reading taken just after a mixer period.
+    static constexpr std::int64_t WindowNs = 10'000'000'000;
+    static constexpr std::size_t MaxReadings = 1024;
     // Two readings of one playing track whose device-clock anchors differ by more than this
     // belong to different starts: the library moved the track by itself.
     static constexpr double AnchorToleranceMs = 1.0;
     // How much of a latency change a reading lets through.
     static constexpr double LatencySmoothing = 0.05;
 
-    // The track starts playing (play, seek, resume) at positionMs, the library reporting
-    // libraryOffsetMs right after it was told: positionMs is the answer at once, and it holds
-    // until the library's offset moves on from there.
-    void start(double positionMs, double libraryOffsetMs);
+    // The track starts playing (play, seek, resume) at positionMs, the library reading as given
+    // right after it was told: positionMs is the answer at once, and it holds until the library's
+    // offset moves on from there.
+    void start(double positionMs, const Reading& library);
     // The track stands at positionMs (paused, stopped, run out): the answer until start().
     void hold(double positionMs);
 

@@ -123,7 +123,7 @@ void SoundStream::play()
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
     applyVolume(volume_);
     alSourcePlay(source_);
-    heard_.start(0.0, readLibrary().offsetMs);
+    heard_.start(0.0, readLibrary());
     setPaused(false);
 }
 
@@ -139,7 +139,7 @@ void SoundStream::setPaused(bool paused)
         heard_.hold(heardMs(readLibrary()));
     } else if (!paused && state == AL_PAUSED) {
         alSourcePlay(source_);
-        heard_.start(heard_.position(), readLibrary().offsetMs);
+        heard_.start(heard_.position(), readLibrary());
     }
 }
 
@@ -158,7 +158,7 @@ void SoundStream::setPosition(int ms)
     }
     const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate();
     if (sourceState() == AL_PLAYING)
-        heard_.start(target, readLibrary().offsetMs);
+        heard_.start(target, readLibrary());
     else
         heard_.hold(target);
 }
@@ -219,7 +219,7 @@ double SoundStream::positionMs() const
     const HeardPosition::Reading reading = readLibrary();
     // Playing again without a start of ours (a finished track moved back into): from there.
     if (!heard_.playing())
-        heard_.start(heardMs(reading), reading.offsetMs);
+        heard_.start(heardMs(reading), reading);
     return std::max(0.0, heard_.update(reading));
 }
 

@@ -91,7 +91,7 @@ SyncRun simulate(bool withClock, bool mixerStalls, bool frameStalls)
     };
     // play(): the source starts at the next mix; the clock restarts at once.
     mixer.sourcePlaying = true;
-    heard.start(0.0, mixer.trackMs);
+    heard.start(0.0, mixer.read(host, withClock));
     tick = static_cast<int>(host / Ms);
     timer.restart();
     const std::int64_t start = host;
@@ -176,7 +176,7 @@ TEST(HeardPosition, StartHoldsTheTargetUntilTheMixerMovesTheTrack)
     mixer.runAt(host);
     mixer.trackMs = 5000.0;
     mixer.sourcePlaying = true;
-    heard.start(5000.0, mixer.trackMs);
+    heard.start(5000.0, mixer.read(host, true));
     EXPECT_EQ(heard.position(), 5000.0) << "a seek moves the position at once";
     // Readings before the next mix show the track where it was put.
     EXPECT_EQ(heard.update(mixer.read(host + 2 * Ms, true)), 5000.0);
@@ -188,7 +188,7 @@ TEST(HeardPosition, StartHoldsTheTargetUntilTheMixerMovesTheTrack)
 
     // The first reading may come long after the start: the track has moved on by then.
     HeardPosition late;
-    late.start(mixer.trackMs, mixer.trackMs);
+    late.start(mixer.trackMs, mixer.read(host, true));
     const double from = mixer.trackMs;
     host += 700 * Ms;
     mixer.runAt(host);
@@ -201,7 +201,7 @@ TEST(HeardPosition, PauseAndTheEndHoldExactlyAndResumeGoesOnFromThere)
     FakeMixer mixer;
     std::int64_t host = 0;
     mixer.sourcePlaying = true;
-    heard.start(0.0, mixer.trackMs);
+    heard.start(0.0, mixer.read(host, true));
     playFrames(heard, mixer, host, 60);
     // Paused where the library stands; readings taken while paused change nothing.
     mixer.sourcePlaying = false;
@@ -214,7 +214,7 @@ TEST(HeardPosition, PauseAndTheEndHoldExactlyAndResumeGoesOnFromThere)
 
     // Resumed: it goes on from the paused place, never below it.
     mixer.sourcePlaying = true;
-    heard.start(paused, mixer.trackMs);
+    heard.start(paused, mixer.read(host, true));
     const double last = playFrames(heard, mixer, host, 30);
     EXPECT_NEAR(last - paused, 30 * 16.0, FakeMixer::PeriodMs + 1.0);
 
@@ -229,7 +229,7 @@ TEST(HeardPosition, LatencyIsTakenOffAndItsWobbleSmoothedAway)
     FakeMixer mixer;
     std::int64_t host = 0;
     mixer.sourcePlaying = true;
-    heard.start(0.0, mixer.trackMs);
+    heard.start(0.0, mixer.read(host, true));
     // A reported latency that wobbles by a period around 40 ms.
     const double last = playFrames(heard, mixer, host, 200, true);
     // The truth is the host time since the start minus 40 ms, less the mixer's head start.
