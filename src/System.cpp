@@ -243,6 +243,10 @@ void System::setTickSource(DemoTimer::TickSource source)
 
 void System::drawLoadingBar()
 {
+    // The music's clock is tied to the host clock by readings taken now and then: loading gives
+    // it plenty before the music starts.
+    if (music_)
+        music_->sampleClock();
     if (loadTotal_ <= 0 || !window_->handle())
         return;
     // A redraw clears and presents the whole window, tens of milliseconds for a software

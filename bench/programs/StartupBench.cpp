@@ -96,7 +96,13 @@ int main(int argc, char** argv)
             std::printf("  %-24s %8.1f ms\n", "total", steps.totalMs());
             std::printf("decode floor (%d track, %d images, one after another): %.1f ms (before %.1f, after %.1f)\n",
                         floor.tracks, floor.images, floor.ms, before.ms, after.ms);
-            std::printf("ratio: %.2f (goal: at most 1.5)\n", steps.totalMs() / floor.ms);
+            // What the log's "starting demo now!" line marks: everything before the first frame.
+            double beforeFrame = 0.0;
+            for (const auto& step : steps.steps())
+                if (step.name != "first frame")
+                    beforeFrame += step.ms;
+            std::printf("ratio to the first frame: %.2f (goal: at most 1.5)\n", steps.totalMs() / floor.ms);
+            std::printf("ratio to \"starting demo now!\": %.2f (%.1f ms)\n", beforeFrame / floor.ms, beforeFrame);
         }
     }
     return status;

@@ -82,6 +82,7 @@ int main(int argc, char** argv)
             // The resync line: "audio out of sync! timer elapsed time = T audio timer = ...".
             int resyncs = 0;
             int early = 0;
+            std::string resyncLines;
             std::istringstream lines(log.str());
             const std::string mark = "audio out of sync! timer elapsed time = ";
             for (std::string line; std::getline(lines, line);) {
@@ -89,12 +90,14 @@ int main(int argc, char** argv)
                 if (at == std::string::npos)
                     continue;
                 (std::atoi(line.c_str() + at + mark.size()) > 1000 ? resyncs : early)++;
+                resyncLines += "    " + line.substr(at) + "\n";
             }
             const char* clocks[] = {"device clock", "latency", "offset only"};
             std::printf("sync: %d s, %d frames (%.1f fps), %dx%d, sound device %s, position read with %s\n", seconds,
                         frames, frames / static_cast<double>(seconds), WindowSetup{}.width, WindowSetup{}.height,
                         std::getenv("ALSOFT_DRIVERS"), clocks[static_cast<int>(music->clock())]);
-            std::printf("  resyncs after the first second: %d (in the first second: %d)\n", resyncs, early);
+            std::printf("  resyncs after the first second: %d (in the first second: %d)\n%s", resyncs, early,
+                        resyncLines.c_str());
             std::printf("  |clock - music| after the first second: largest %d ms, 50th %d ms, 99th %d ms\n",
                         gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()), percentile(gaps, 50),
                         percentile(gaps, 99));

@@ -53,6 +53,15 @@ double HeardPosition::line(std::int64_t hostNs) const
     return anchorMs_ + static_cast<double>(hostNs - lag) / NsPerMs - latencyMs_;
 }
 
+void HeardPosition::tie(std::int64_t hostNs, std::int64_t deviceNs)
+{
+    if (!deviceClock_) {
+        forgetTies();
+        deviceClock_ = true;
+    }
+    addTie(hostNs, deviceNs);
+}
+
 double HeardPosition::update(const Reading& reading)
 {
     if (!playing_)

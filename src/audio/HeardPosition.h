@@ -42,6 +42,9 @@ public:
 
     // A reading of the playing track; returns the heard position at the reading's host time.
     double update(const Reading& reading);
+    // The device clock read at host time hostNs with no track playing (while the demo loads):
+    // the more such readings, the sooner the two clocks are tied within a fraction of a period.
+    void tie(std::int64_t hostNs, std::int64_t deviceNs);
 
     double position() const { return answer_; }
     bool playing() const { return playing_; }

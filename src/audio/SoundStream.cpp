@@ -223,6 +223,15 @@ double SoundStream::positionMs() const
     return std::max(0.0, heard_.update(reading));
 }
 
+void SoundStream::sampleClock()
+{
+    if (!device_)
+        return;
+    std::int64_t clock = 0;
+    deviceQuery_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+    heard_.tie(hostNowNs(), clock);
+}
+
 int SoundStream::libraryPosition() const
 {
     if (!source_)

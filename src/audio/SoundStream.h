@@ -59,6 +59,8 @@ public:
 
     // Frees the library's buffer and source and the file bytes.
     void release() override;
+    // Ties the device clock to the host clock before the track plays.
+    void sampleClock() override;
 
     // Through setStreamVolume, so the sound switch applies.
     void setVolume(float volume) override { setStreamVolume(this, volume); }

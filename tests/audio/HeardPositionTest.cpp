@@ -235,3 +235,32 @@ TEST(HeardPosition, LatencyIsTakenOffAndItsWobbleSmoothedAway)
     // The truth is the host time since the start minus 40 ms, less the mixer's head start.
     EXPECT_NEAR(last, 200 * 16.0 - 40.0, FakeMixer::PeriodMs + 13.0);
 }
+
+TEST(HeardPosition, DeviceClockReadingsWhileLoadingTieTheClocksBeforeTheMusicStarts)
+{
+    HeardPosition heard;
+    FakeMixer mixer;
+    // The mixer thread wakes every 11 ms (OpenAL Soft's null device sleeps half a period), so
+    // one reading may lag the device by up to 34 ms.
+    std::int64_t wake = 0;
+    const auto runUntil = [&](std::int64_t t) {
+        for (; wake <= t; wake += 11 * Ms)
+            mixer.runAt(wake);
+    };
+    // Five seconds of loading, the clock read every 37 ms.
+    std::int64_t host = 0;
+    for (int i = 0; i < 135; ++i) {
+        host += 37 * Ms;
+        runUntil(host);
+        heard.tie(host, mixer.mixedNs);
+    }
+    mixer.sourcePlaying = true;
+    const std::int64_t startedAt = mixer.mixedNs; // the next mix plays the track from here
+    heard.start(0.0, mixer.read(host, true));
+    // A first frame of nearly a second, then one reading.
+    host += 900 * Ms;
+    runUntil(host);
+    const double position = heard.update(mixer.read(host, true));
+    // Where the track truly is: device time since it started (the fake device clock is host time).
+    EXPECT_NEAR(position, static_cast<double>(host - startedAt) / Ms, 2.0);
+}
