@@ -68,9 +68,12 @@ int main(int argc, char** argv)
             int largestBackward = 0;
             int frames = 0;
             int last = 0;
+            int secondTick = 0; // the demo time the first frame's length brought the clock to
             while (std::chrono::steady_clock::now() < end && app.runFrame()) {
                 ++frames;
                 const int now = system.getTime();
+                if (frames == 2)
+                    secondTick = now;
                 if (now < last) {
                     ++backward;
                     largestBackward = std::max(largestBackward, last - now);
@@ -96,8 +99,8 @@ int main(int argc, char** argv)
             std::printf("sync: %d s, %d frames (%.1f fps), %dx%d, sound device %s, position read with %s\n", seconds,
                         frames, frames / static_cast<double>(seconds), WindowSetup{}.width, WindowSetup{}.height,
                         std::getenv("ALSOFT_DRIVERS"), clocks[static_cast<int>(music->clock())]);
-            std::printf("  resyncs after the first second: %d (in the first second: %d)\n%s", resyncs, early,
-                        resyncLines.c_str());
+            std::printf("  resyncs after the first second: %d (in the first second: %d; the first frame ended at %d ms)\n%s",
+                        resyncs, early, secondTick, resyncLines.c_str());
             std::printf("  |clock - music| after the first second: largest %d ms, 50th %d ms, 99th %d ms\n",
                         gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()), percentile(gaps, 50),
                         percentile(gaps, 99));

@@ -2,7 +2,7 @@
 // own position moves only when its mixer thread runs a period, so it advances in steps and stands
 // still while that thread is starved. Each reading pairs the position with the device clock it
 // belongs to (or, where the library has no device clock, with the position itself); the lowest
-// (host time - device clock) over the last ten seconds ties the device clock to the host
+// (host time - device clock) over the last minute ties the device clock to the host
 // clock, and the position is carried forward from there by the host clock. While the track plays
 // the answer never goes back; a seek, a pause or the end of the track moves it at once.
 #pragma once
@@ -23,9 +23,10 @@ public:
     };
 
     // How far back readings tie the device clock to the host clock, and how many are kept. The
-    // two clocks drift apart by parts per million, so a long window costs nothing and lets a slow
-    // frame rate still find a reading taken just after a mixer period.
-    static constexpr std::int64_t WindowNs = 10'000'000'000;
+    // two clocks drift apart by parts per million (a few ms a minute at worst), so a long window
+    // costs little and lets a slow frame rate still find a reading taken just after a mixer
+    // period; a reading that leaves the window can only make the tie worse, never step it.
+    static constexpr std::int64_t WindowNs = 60'000'000'000;
     static constexpr std::size_t MaxReadings = 1024;
     // Two readings of one playing track whose device-clock anchors differ by more than this
     // belong to different starts: the library moved the track by itself.
