@@ -184,8 +184,9 @@ TEST_F(Playback, PositionFollowsTheTrackInRealTime)
         const int position = stream.libraryPosition();
         const int smooth = stream.getPosition();
         const int after = device.heardMs() - heardAtPlay;
-        // The smooth position carries the library's forward between mixer periods, never back.
-        EXPECT_GE(smooth + 1, position) << "the heard position fell behind the library's";
+        // The smooth position carries the library's forward between mixer periods, never back
+        // (a millisecond for the rounding of each, one for the anchor's tolerance).
+        EXPECT_GE(smooth + 2, position) << "the heard position fell behind the library's";
         EXPECT_GE(smooth, lastSmooth) << "the heard position went back";
         lastSmooth = smooth;
         // A read during which the mixer moved on cannot be paired with one device time.
