@@ -19,6 +19,8 @@
 
 #include <GL/glew.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -49,19 +51,24 @@ void Application::loadAndStart()
 {
     auto& textures = TextureManager::instance();
     System& system = System::instance();
+    StepTimes& startupSteps = system.startupSteps();
     textures.setProgress({[&system](int steps) { system.addLoadTotal(steps); },
                           [&system](int steps) {
                               system.addLoadDone(steps);
                               system.drawLoadingBar();
                           }});
     textures.startUp();
+    startupSteps.mark("FBO manager");
     textures.loadImages();
+    startupSteps.mark("images");
     ShaderManager::instance().startUp();
     MeshManager::instance().loadMeshes();
+    startupSteps.mark("meshes");
     auto& fonts = FontManager::instance();
     fonts.clear();
     fonts.addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");
     fonts.addFont("script", std::string(DataPaths::Fonts) + "script.fnt", "script_0.png");
+    startupSteps.mark("fonts");
 
     demo_->addScene("title", std::make_unique<Title>());
     demo_->addScene("zived", std::make_unique<Zived>());
@@ -69,14 +76,18 @@ void Application::loadAndStart()
     demo_->addScene("yore", std::make_unique<Yore>());
     for (const auto& slot : DemoTimeline::Slots)
         demo_->addTimelineEntry(slot.name, slot.start, slot.end, slot.layer);
+    startupSteps.mark("scenes and timeline");
 
     textures.uploadTextures();
+    startupSteps.mark("texture upload");
     MeshManager::instance().postLoad();
     ShaderManager::instance().loadShaders(&demo_->loadProblems());
+    startupSteps.mark("shaders");
     demo_->initScenes();
     if (system.isDeveloperMode())
         reloadOnSave_ = std::make_unique<ReloadOnSave>(ScriptPath);
     demo_->start();
+    startupSteps.mark("music and clock start");
 }
 
 void Application::startAt(int ms)
@@ -85,12 +96,34 @@ void Application::startAt(int ms)
     System::instance().jumpTo(ms);
 }
 
+// A frame lasts from one frame's clock tick to the next one's.
+void Application::timeFrame()
+{
+    System& system = System::instance();
+    const auto now = std::chrono::steady_clock::now();
+    if (system.isDeveloperMode() && frameDemoTime_ >= 0)
+        frameTimes_.add(std::chrono::duration<double, std::milli>(now - frameStart_).count(), frameDemoTime_);
+    frameStart_ = now;
+    frameDemoTime_ = system.getTime();
+}
+
+void Application::writeFrameTimes() const
+{
+    const std::string log = Log::filePath();
+    if (frameTimes_.size() == 0 || log.empty())
+        return;
+    const auto path = std::filesystem::path(log).parent_path() / FrameTimesFile;
+    std::ofstream out(path, std::ios::trunc);
+    out << FrameTimes::format(frameTimes_.summary(), "frame");
+}
+
 bool Application::runFrame(const std::function<void()>& beforeSwap)
 {
     System& system = System::instance();
     looped_ = true;
     system.handleKeys(*demo_);
     system.tick();
+    timeFrame();
     // Every sync query of this frame reads this one instant.
     SyncManager::instance().clock().set(system.getTime());
     SyncManager::instance().updateBpms();
@@ -133,6 +166,8 @@ void Application::drawTimelineStrip()
         stripRevision_ = demo_->syncRevision();
     }
     const int now = SyncManager::instance().clock().now();
+    if (frameTimes_.size() > 0)
+        strip_.setNote(FrameTimes::formatRecent(frameTimes_.lastSecond()));
     strip_.draw(now, keys.marksUntil(now));
 }
 
@@ -142,6 +177,7 @@ Application::~Application()
         demo_->stop();
         TextureManager::instance().dumpUnusedImages();
         ShaderManager::instance().dumpUnusedShaders();
+        writeFrameTimes();
     }
     demo_.reset();
 }

@@ -10,9 +10,11 @@
 #include "Demo.h"
 #include "ReloadOnSave.h"
 #include "core/DataPaths.h"
+#include "core/FrameTimes.h"
 #include "render/ErrorPanel.h"
 #include "render/TimelineStrip.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -48,8 +50,14 @@ public:
     // Shows the timeline strip whatever the mode and the T key say (for tools that capture it).
     void pinTimelineStrip(bool on) { stripPinned_ = on; }
 
+    // Developer mode keeps every frame's time; the summary goes beside the log at the end.
+    const FrameTimes& frameTimes() const { return frameTimes_; }
+    static constexpr const char* FrameTimesFile = "frametimes.txt";
+
 private:
     void drawTimelineStrip();
+    void timeFrame();
+    void writeFrameTimes() const;
 
     std::unique_ptr<Demo> demo_;
     bool looped_ = false;
@@ -59,6 +67,9 @@ private:
     TimelineStrip strip_;
     bool stripPinned_ = false;
     int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
+    FrameTimes frameTimes_;
+    std::chrono::steady_clock::time_point frameStart_{};
+    int frameDemoTime_ = -1; // the demo time of the frame begun at frameStart_; -1 before the first
 };
 
 } // namespace democore

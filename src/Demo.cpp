@@ -25,12 +25,14 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
     }
     if (!choice.setup)
         return;
+    system.startupSteps().begin();
     setup_ = *choice.setup;
     if (startup.openWindow) {
         if (!system.openWindow(setup_)) {
             startupFailed_ = true;
             return;
         }
+        system.startupSteps().mark("window and GL");
     } else {
         system.setDialogSound(setup_.sound);
     }
@@ -45,6 +47,7 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
     if (startup.loadMusic)
         system.loadSound(musicPath);
     system.addLoadDone(28);
+    system.startupSteps().mark("music");
 }
 
 Demo::~Demo()
@@ -93,8 +96,10 @@ void Demo::addTimelineEntry(const std::string& name, int start, int end, int lay
 
 void Demo::initScenes()
 {
-    for (auto& [name, scene] : scenes_)
+    for (auto& [name, scene] : scenes_) {
         scene->init();
+        System::instance().startupSteps().mark("init " + name);
+    }
 }
 
 void Demo::deinitScenes()

@@ -42,6 +42,7 @@ void System::init()
     GLView::instance().reset();
     timer_ = std::make_unique<DemoTimer>();
     loadTotal_ = loadDone_ = 0;
+    loadingBarDrawn_ = false;
     fpsFrames_ = fpsLastTime_ = fpsElapsed_ = 0;
     fps_ = 0.0f;
     audible_ = true;
@@ -173,6 +174,7 @@ void System::tick()
 {
     const int audioLength = music_ ? music_->getLength() : 0;
     const int audioPos = music_ ? music_->getPosition() : 0;
+    tickedAudioPos_ = audioPos;
     timer_->tick(audioPos, audioLength);
 
     // Counted in demo time, so the rate holds still while paused.
@@ -241,8 +243,19 @@ void System::setTickSource(DemoTimer::TickSource source)
 
 void System::drawLoadingBar()
 {
+    // The music's clock is tied to the host clock by readings taken now and then: loading gives
+    // it plenty before the music starts.
+    if (music_)
+        music_->sampleClock();
     if (loadTotal_ <= 0 || !window_->handle())
         return;
+    // A redraw clears and presents the whole window, tens of milliseconds for a software
+    // renderer: the bar moves at most this often while loading, and always at the last unit.
+    const int now = DemoTimer::platformTick();
+    if (loadingBarDrawn_ && now - loadingBarDrawnAt_ < LoadingBarIntervalMs && loadDone_ < loadTotal_)
+        return;
+    loadingBarDrawn_ = true;
+    loadingBarDrawnAt_ = now;
     const float r = static_cast<float>(loadDone_) / static_cast<float>(loadTotal_);
     const float fadeIn = std::pow(r, 4.0f);
     glClearColor(clearColor_.r * fadeIn, clearColor_.g * fadeIn, clearColor_.b * fadeIn, 1.0f);

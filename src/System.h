@@ -6,6 +6,7 @@
 
 #include "audio/DemoTimer.h"
 #include "WindowSetup.h"
+#include "core/StepTimes.h"
 #include "core/math/Color3.h"
 #include "window/GLView.h"
 
@@ -65,6 +66,8 @@ public:
 
     // Per frame: clock with resynchronisation to the music, frame-rate count.
     void tick();
+    // The music position the last tick compared the clock with.
+    int tickedMusicPosition() const { return tickedAudioPos_; }
     // Developer keys that act on the clock and the sound.
     void handleKeys(Demo& demo);
     // False once Escape is held or the end time is reached.
@@ -77,7 +80,8 @@ public:
     void toggleMute();
     void setPaused(bool paused);
 
-    // Loading bar.
+    // Loading bar: redrawn after a loaded unit, at most every LoadingBarIntervalMs until the last.
+    static constexpr int LoadingBarIntervalMs = 100;
     void addLoadTotal(int n) { loadTotal_ += n; }
     void addLoadDone(int n) { loadDone_ += n; }
     int loadTotal() const { return loadTotal_; }
@@ -98,6 +102,9 @@ public:
     float aspectRatio() const { return GLView::instance().aspectRatio(); }
     GLView& view() { return GLView::instance(); }
 
+    // The start-up's steps from the setup dialog's OK on (the start-up benchmark reads them).
+    StepTimes& startupSteps() { return startupSteps_; }
+
     // The colour every frame is cleared to (black; the loading bar fades in from it).
     const demomath::Color3& clearColor() const { return clearColor_; }
 
@@ -109,6 +116,8 @@ private:
     bool developerForced_ = false;
     int loadTotal_ = 0;
     int loadDone_ = 0;
+    bool loadingBarDrawn_ = false;
+    int loadingBarDrawnAt_ = 0; // platform tick of the last redraw
     int fpsFrames_ = 0;
     int fpsLastTime_ = 0;
     int fpsElapsed_ = 0;
@@ -124,6 +133,8 @@ private:
     bool audible_ = true;
     std::unique_ptr<DemoTimer> timer_;
     demomath::Color3 clearColor_{0.0f, 0.0f, 0.0f};
+    StepTimes startupSteps_;
+    int tickedAudioPos_ = 0;
 };
 
 } // namespace democore

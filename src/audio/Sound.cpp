@@ -4,8 +4,15 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace democore {
 
@@ -34,6 +41,44 @@ std::string deviceName(ALCdevice* device)
     return name ? name : "";
 }
 
+// OpenAL Soft gives its mixer thread real-time scheduling only when its configuration asks for it
+// (rt-prio), and reads that configuration once, when the first device opens. Unless the user
+// points ALSOFT_CONF at a file of their own, a file asking for it is in place for that moment.
+// Where the system refuses real-time scheduling the library logs it and mixes at normal priority.
+class RealtimeMixerRequest {
+public:
+    RealtimeMixerRequest()
+    {
+        if (std::getenv("ALSOFT_CONF"))
+            return;
+        std::error_code ec;
+        const auto dir = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return;
+        path_ = (dir / ("sorrelvane_alsoft_" + std::to_string(::getpid()) + ".conf")).string();
+        std::ofstream out(path_, std::ios::trunc);
+        out << "[general]\nrt-prio = 1\n";
+        out.close();
+        if (!out || ::setenv("ALSOFT_CONF", path_.c_str(), 1) != 0) {
+            std::filesystem::remove(path_, ec);
+            path_.clear();
+        }
+    }
+    ~RealtimeMixerRequest()
+    {
+        if (path_.empty())
+            return;
+        ::unsetenv("ALSOFT_CONF");
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    RealtimeMixerRequest(const RealtimeMixerRequest&) = delete;
+    RealtimeMixerRequest& operator=(const RealtimeMixerRequest&) = delete;
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 std::unique_ptr<Sound> Sound::create()
@@ -60,7 +105,10 @@ bool Sound::init()
     if (device_)
         return libraryRunning;
 
-    device_ = alcOpenDevice(nullptr);
+    {
+        const RealtimeMixerRequest realtime;
+        device_ = alcOpenDevice(nullptr);
+    }
     if (!device_)
         return false;
 

@@ -5,12 +5,30 @@
 #include "core/Log.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cmath>
 
 namespace democore {
+
+namespace {
+
+double heardMs(const HeardPosition::Reading& reading)
+{
+    return std::max(0.0, reading.offsetMs - static_cast<double>(reading.latencyNs) / 1e6);
+}
+
+std::int64_t hostNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 void setStreamVolume(SoundStream* stream, float volume)
 {
@@ -72,9 +90,15 @@ bool SoundStream::load(const std::string& path)
     track_.keepFirstChannelOnly();
     lengthMs_ = track_.lengthMs();
 
-    // With the latency extension the position is what the listener hears, not what was mixed.
+    // With the latency extension the position is what the listener hears, not what was mixed;
+    // with the device clock it comes with the device time it belongs to.
     if (alIsExtensionPresent("AL_SOFT_source_latency"))
-        latencyQuery_ = reinterpret_cast<LatencyQuery>(alGetProcAddress("alGetSourcei64vSOFT"));
+        sourceQuery_ = reinterpret_cast<SourceQuery>(alGetProcAddress("alGetSourcei64vSOFT"));
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    if (sourceQuery_ && device && alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
+        deviceQuery_ = reinterpret_cast<DeviceQuery>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+        device_ = deviceQuery_ ? device : nullptr;
+    }
     return true;
 }
 
@@ -99,6 +123,7 @@ void SoundStream::play()
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
     applyVolume(volume_);
     alSourcePlay(source_);
+    heard_.start(0.0, readLibrary());
     setPaused(false);
 }
 
@@ -107,20 +132,22 @@ void SoundStream::setPaused(bool paused)
     if (!source_)
         return;
     paused_ = paused;
-    ALint state = AL_INITIAL;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (paused && state == AL_PLAYING)
+    const int state = sourceState();
+    if (paused && state == AL_PLAYING) {
         alSourcePause(source_);
-    else if (!paused && state == AL_PAUSED)
+        // Where the track stands is where it resumes.
+        heard_.hold(heardMs(readLibrary()));
+    } else if (!paused && state == AL_PAUSED) {
         alSourcePlay(source_);
+        heard_.start(heard_.position(), readLibrary());
+    }
 }
 
 void SoundStream::setPosition(int ms)
 {
     if (!source_ || ms < 0 || ms >= lengthMs_)
         return;
-    ALint state = AL_INITIAL;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    const int state = sourceState();
     const auto frame = std::min<std::int64_t>(track_.msToFrame(ms), track_.frames() - 1);
     alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
     if (state == AL_STOPPED) {
@@ -129,34 +156,104 @@ void SoundStream::setPosition(int ms)
         if (paused_)
             alSourcePause(source_);
     }
+    const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate();
+    if (sourceState() == AL_PLAYING)
+        heard_.start(target, readLibrary());
+    else
+        heard_.hold(target);
+}
+
+int SoundStream::sourceState() const
+{
+    ALint state = AL_INITIAL;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+SoundStream::Clock SoundStream::clock() const
+{
+    return device_ ? Clock::DeviceClock : sourceQuery_ ? Clock::Latency : Clock::Offset;
+}
+
+HeardPosition::Reading SoundStream::readLibrary() const
+{
+    HeardPosition::Reading reading;
+    reading.hostNs = hostNowNs();
+    const double msPerFrame = 1000.0 / track_.sampleRate();
+    // Offsets in 32.32 fixed point frames, clock and latency in nanoseconds.
+    constexpr double fixedOne = 4294967296.0;
+    std::int64_t values[2] = {0, 0};
+    if (device_) {
+        sourceQuery_(source_, AL_SAMPLE_OFFSET_CLOCK_SOFT, values);
+        reading.offsetMs = static_cast<double>(values[0]) / fixedOne * msPerFrame;
+        reading.deviceNs = values[1];
+        std::int64_t latency = 0;
+        deviceQuery_(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
+        reading.latencyNs = std::max<std::int64_t>(0, latency);
+    } else if (sourceQuery_) {
+        sourceQuery_(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
+        reading.offsetMs = static_cast<double>(values[0]) / fixedOne * msPerFrame;
+        reading.latencyNs = std::max<std::int64_t>(0, values[1]);
+    } else {
+        ALint offset = 0;
+        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        reading.offsetMs = static_cast<double>(offset) * msPerFrame;
+    }
+    return reading;
+}
+
+double SoundStream::positionMs() const
+{
+    const int state = sourceState();
+    if (state == AL_STOPPED) {
+        heard_.hold(static_cast<double>(lengthMs_));
+        return lengthMs_;
+    }
+    if (state != AL_PLAYING && state != AL_PAUSED)
+        return 0.0;
+    if (state == AL_PAUSED) {
+        if (heard_.playing())
+            heard_.hold(heardMs(readLibrary()));
+        return heard_.position();
+    }
+    const HeardPosition::Reading reading = readLibrary();
+    // Playing again without a start of ours (a finished track moved back into): from there.
+    if (!heard_.playing())
+        heard_.start(heardMs(reading), reading);
+    return std::max(0.0, heard_.update(reading));
+}
+
+void SoundStream::sampleClock()
+{
+    if (!device_)
+        return;
+    std::int64_t clock = 0;
+    deviceQuery_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+    heard_.tie(hostNowNs(), clock);
+}
+
+int SoundStream::libraryPosition() const
+{
+    if (!source_)
+        return 0;
+    const int state = sourceState();
+    if (state == AL_STOPPED)
+        return lengthMs_;
+    if (state != AL_PLAYING && state != AL_PAUSED)
+        return 0;
+    return static_cast<int>(heardMs(readLibrary()));
 }
 
 std::int64_t SoundStream::heardFrame() const
 {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED)
-        return track_.frames();
-    if (state != AL_PLAYING && state != AL_PAUSED)
-        return 0;
-    if (latencyQuery_) {
-        // Offset in 32.32 fixed point, latency in nanoseconds.
-        std::int64_t values[2] = {0, 0};
-        latencyQuery_(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
-        const double mixed = static_cast<double>(values[0]) / 4294967296.0;
-        const double heard = mixed - static_cast<double>(values[1]) * track_.sampleRate() / 1e9;
-        return std::max<std::int64_t>(0, static_cast<std::int64_t>(heard));
-    }
-    ALint offset = 0;
-    alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-    return std::max<ALint>(0, offset);
+    return static_cast<std::int64_t>(positionMs() * track_.sampleRate() / 1000.0);
 }
 
 int SoundStream::getPosition() const
 {
     if (!source_)
         return 0;
-    return track_.frameToMs(heardFrame());
+    return std::min(lengthMs_, static_cast<int>(std::floor(positionMs())));
 }
 
 void SoundStream::seekBy(int deltaMs)
@@ -196,7 +293,10 @@ void SoundStream::release()
     track_ = DecodedTrack();
     fileData_.clear();
     fileData_.shrink_to_fit();
-    latencyQuery_ = nullptr;
+    sourceQuery_ = nullptr;
+    deviceQuery_ = nullptr;
+    device_ = nullptr;
+    heard_ = HeardPosition();
     lengthMs_ = 0;
     paused_ = false;
 }

@@ -1,9 +1,11 @@
 // SoundStream: the music track. The file is read whole, decoded from memory into one static
 // buffer of the sound library and played on one source (the track's channel); position and
-// length are in milliseconds, the position being the sample the listener hears now.
+// length are in milliseconds, the position being the sample the listener hears now, carried
+// forward smoothly between the library's mixer periods (HeardPosition).
 #pragma once
 
 #include "audio/DecodedTrack.h"
+#include "audio/HeardPosition.h"
 #include "core/Track.h"
 
 #include <cstddef>
@@ -39,8 +41,14 @@ public:
 
     // Moves the playing track; positions outside [0, length) are ignored.
     void setPosition(int ms) override;
-    // The heard position in ms: 0 before play(), the length once the track has run out.
+    // The heard position in ms: 0 before play(), the length once the track has run out. While
+    // the track plays it moves on smoothly with the host clock and never goes back.
     int getPosition() const override;
+    // The heard position as the library reports it this moment, in steps of its mixer period.
+    int libraryPosition() const;
+    // Which of the library's clocks the position is read with.
+    enum class Clock { DeviceClock, Latency, Offset };
+    Clock clock() const;
     int getLength() const override { return lengthMs_; }
     // Position + delta, clamped at 0; a target at or beyond the end leaves the track alone.
     void seekBy(int deltaMs) override;
@@ -51,6 +59,8 @@ public:
 
     // Frees the library's buffer and source and the file bytes.
     void release() override;
+    // Ties the device clock to the host clock before the track plays.
+    void sampleClock() override;
 
     // Through setStreamVolume, so the sound switch applies.
     void setVolume(float volume) override { setStreamVolume(this, volume); }
@@ -67,14 +77,21 @@ private:
     friend void setStreamVolume(SoundStream* stream, float volume);
 
     std::int64_t heardFrame() const;
+    double positionMs() const;
+    HeardPosition::Reading readLibrary() const;
+    int sourceState() const;
 
-    using LatencyQuery = void (*)(unsigned, int, std::int64_t*);
+    using SourceQuery = void (*)(unsigned, int, std::int64_t*);
+    using DeviceQuery = void (*)(void*, int, int, std::int64_t*);
 
     std::vector<unsigned char> fileData_; // the file's bytes, kept while the track exists
     DecodedTrack track_;
     unsigned buffer_ = 0; // library buffer holding the decoded track, 0 until loaded
     unsigned source_ = 0; // library source playing it, 0 until play()
-    LatencyQuery latencyQuery_ = nullptr;
+    SourceQuery sourceQuery_ = nullptr;
+    DeviceQuery deviceQuery_ = nullptr;
+    void* device_ = nullptr;
+    mutable HeardPosition heard_; // what the last reading made of the library's position
     float volume_ = 1.0f;
     int lengthMs_ = 0;
     bool paused_ = false;

@@ -9,6 +9,7 @@ namespace {
 
 struct LogFile {
     std::ofstream file;
+    std::string path = "log.txt";
     bool placed = false;
 };
 
@@ -69,11 +70,17 @@ void Log::openFile(const std::string& path)
 {
     LogFile& sink = logSink();
     sink.placed = true;
+    sink.path = path;
     if (sink.file.is_open())
         sink.file.close();
     sink.file.clear();
     if (!path.empty())
         sink.file.open(path, std::ios::out | std::ios::trunc);
+}
+
+std::string Log::filePath()
+{
+    return logSink().path;
 }
 
 void Log::redirect(std::ostream* target)

@@ -37,6 +37,9 @@ public:
     // the first line opens log.txt in the working directory.
     static void openFile(const std::string& path);
 
+    // Where the log file is (or would be opened): other files of a run go beside it.
+    static std::string filePath();
+
     // Points the sink at another stream (nullptr restores the log file).
     static void redirect(std::ostream* target);
 };

@@ -32,6 +32,8 @@ public:
     virtual void getSpectrum(float* values, int count) const = 0;
     virtual void getWaveData(float* values, int count) const = 0;
     virtual void release() = 0;
+    // A moment to read the output device's clock, taken while the demo loads (no-op without one).
+    virtual void sampleClock() {}
 };
 
 } // namespace democore

@@ -124,10 +124,20 @@ void TimelineStrip::draw(int now, const std::vector<TimelineMark>& marks)
     drawOverlay(quads_, lines_);
     if (!font || font->getLineHeight() <= 0.0f)
         return;
+    const float scale = layout_->textHeight() / font->getLineHeight();
+    const bool noted = !note_.empty();
+    if (noted) {
+        const float gap = 0.5f * layout_->textHeight();
+        const TimelineStripLayout::Box& panel = layout_->panel();
+        texts_.push_back({panel.right - gap - font->getTextWidth(note_) * scale,
+                          panel.top - gap - layout_->textHeight(), note_, color(Ink::Label)});
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    font->drawTexts(texts_, layout_->textHeight() / font->getLineHeight());
+    font->drawTexts(texts_, scale);
     glDisable(GL_BLEND);
+    if (noted)
+        texts_.pop_back();
 }
 
 } // namespace democore

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace democore {
@@ -30,6 +31,9 @@ public:
     const std::vector<OverlayVertex>& quads() const { return quads_; }
     const std::vector<OverlayVertex>& lines() const { return lines_; }
 
+    // One line of text over the strip's right end (the last second's frame times).
+    void setNote(std::string note) { note_ = std::move(note); }
+
     // Over the finished frame, at the window's size; nothing without a timeline.
     void draw(int now, const std::vector<TimelineMark>& marks);
 
@@ -43,6 +47,7 @@ private:
     std::vector<OverlayVertex> quads_;
     std::vector<OverlayVertex> lines_;
     std::vector<TextRun> texts_;
+    std::string note_;
 };
 
 } // namespace democore

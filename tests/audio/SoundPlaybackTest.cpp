@@ -176,12 +176,19 @@ TEST_F(Playback, PositionFollowsTheTrackInRealTime)
     };
     std::vector<Sample> samples;
     size_t syncLinesAtWarmUp = 0;
+    int lastSmooth = 0;
     bool aligned = false;
     const int warmUp = 250;
     while (msSince(start) < 3250) {
         const int before = device.heardMs() - heardAtPlay;
-        const int position = stream.getPosition();
+        const int position = stream.libraryPosition();
+        const int smooth = stream.getPosition();
         const int after = device.heardMs() - heardAtPlay;
+        // The smooth position carries the library's forward between mixer periods, never back
+        // (a millisecond for the rounding of each, one for the anchor's tolerance).
+        EXPECT_GE(smooth + 2, position) << "the heard position fell behind the library's";
+        EXPECT_GE(smooth, lastSmooth) << "the heard position went back";
+        lastSmooth = smooth;
         // A read during which the mixer moved on cannot be paired with one device time.
         if (after != before) {
             std::this_thread::sleep_for(2ms);

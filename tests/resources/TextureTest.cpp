@@ -7,6 +7,8 @@
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
+#include <GL/glew.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 using namespace democore;
@@ -114,6 +116,43 @@ TEST_F(TextureTest, UploadPathFollowsSizeAndSettings)
         EXPECT_TRUE(image.pixels.empty());
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// Render targets go up black through the mipmap path; every level must be what GLU would build.
+TEST_F(TextureTest, BlackImagesGetTheMipmapChainGluWouldBuild)
+{
+    const auto levels = [](GLuint name) {
+        std::vector<std::vector<std::uint8_t>> out;
+        glBindTexture(GL_TEXTURE_2D, name);
+        for (GLint level = 0;; ++level) {
+            GLint w = 0;
+            GLint h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w == 0 || h == 0)
+                return out;
+            out.emplace_back(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0xAB);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, out.back().data());
+        }
+    };
+    for (const auto& [width, height] : {std::pair{2048, 2048}, std::pair{256, 64}, std::pair{1, 8}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        textures.clear();
+        textures.addImage("target", createBlankImage(width, height));
+        textures.uploadTextures();
+        const auto uploaded = levels(textures.getTexture("target")->glName());
+
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+        const auto expected = levels(reference);
+        glDeleteTextures(1, &reference);
+        EXPECT_EQ(uploaded.size(), expected.size());
+        EXPECT_TRUE(uploaded == expected);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

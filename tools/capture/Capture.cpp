@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "core/DataLocation.h"
+#include "core/FrameTimes.h"
 #include "core/Log.h"
 #include "System.h"
 #include "window/GLWindow.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -280,6 +282,7 @@ int Capture::run()
     Frame frame;
     bool grabbed = false;
     int done = 0;
+    democore::FrameTimes renderTimes;
     for (const FrameSchedule::Slot& scheduled : schedule) {
         if (const int signal = interruption.signal())
             return stopEarly(sink.get(), &progress, "interrupted by " + tools::Interruption::name(signal),
@@ -289,10 +292,13 @@ int Capture::run()
         // The flash check sees the frames a viewer would, so only those on the fps grid.
         const bool analysed = flashes && scheduled.regular;
         const bool wanted = (scheduled.keep && sink) || analysed;
+        const auto renderStart = std::chrono::steady_clock::now();
         const bool running = app.runFrame([&]() {
             if (wanted)
                 grabbed = grab(frame);
         });
+        const std::chrono::duration<double, std::milli> rendered = std::chrono::steady_clock::now() - renderStart;
+        renderTimes.add(rendered.count(), scheduled.timeMs);
         if (system.getTime() != scheduled.timeMs) {
             progress.finish();
             return fail(Failed, "the demo clock stands at " + std::to_string(system.getTime()) + " ms instead of " +
@@ -336,6 +342,7 @@ int Capture::run()
         std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept, kept == 1 ? "" : "s",
                      output_.c_str());
     }
+    std::fputs(democore::FrameTimes::format(renderTimes.summary(), "render").c_str(), stderr);
     return flashes ? reportFlashes(*flashes) : Ok;
 }
 
