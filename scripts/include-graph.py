@@ -19,11 +19,13 @@ LAYERS = {
     "core/math": 1,
     "window": 2,
     "audio": 2,
+    "sync": 2,
     "script": 3,
     "resources": 4,
     "render": 5,
     "scenes": 6,
-    "wiring": 7,
+    "developer": 7,
+    "wiring": 8,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/DataPaths.h"
-#include "render/TimelineStripLayout.h"
+#include "developer/TimelineStripLayout.h"
 
 #include <cstddef>
 #include <string>

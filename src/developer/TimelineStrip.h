@@ -4,9 +4,9 @@
 // Laying out and building the shapes need no GL; only draw does.
 #pragma once
 
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 #include "render/DrawHelpers.h"
-#include "render/TimelineStripLayout.h"
+#include "developer/TimelineStripLayout.h"
 #include "resources/Font.h"
 
 #include <memory>
@@ -20,7 +20,6 @@ class TimelineStrip {
 public:
     // Replaces the timeline shown; the layout follows at the next prepare.
     void setTimeline(SyncTimeline timeline);
-    bool hasTimeline() const { return timeline_.has_value(); }
 
     // Lays the strip out for a window of the given size, unless its layout already fits.
     void prepare(int width, int height, const TimelineStripLayout::Measure& measure);

@@ -2,7 +2,7 @@
 // read against the current demo time as a decaying pulse or as a count of pulses reached.
 #pragma once
 
-#include "audio/Trigger.h"
+#include "sync/Trigger.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The timeline model: beat grid, events and trigger ticks over a span, and what counts as off the beat.
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <gtest/gtest.h>
 

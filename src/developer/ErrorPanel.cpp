@@ -1,4 +1,4 @@
-#include "render/ErrorPanel.h"
+#include "developer/ErrorPanel.h"
 
 #include "core/LoadProblems.h"
 #include "render/DebugOverlay.h"

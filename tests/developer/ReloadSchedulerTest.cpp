@@ -1,6 +1,6 @@
 // Which saved files lead to which reload, and how bursts settle into one: frames every 10 ms
 // with the changes of each save pushed in at their time.
-#include "core/ReloadScheduler.h"
+#include "developer/ReloadScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ReloadScheduler.h"
+#include "developer/ReloadScheduler.h"
 
 #include "core/FileUtils.h"
 

@@ -1,6 +1,6 @@
-#include "audio/Event.h"
+#include "sync/Event.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "render/TimelineStrip.h"
+#include "developer/TimelineStrip.h"
 
 #include "resources/FontManager.h"
 #include "window/GLView.h"

@@ -1,6 +1,6 @@
-#include "audio/Bpm.h"
+#include "sync/Bpm.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The error panel's layout with the real debug font (widths only, no GL): messages wrap to the
 // width, an overlong word is cut, and past the line cap the rest is summed up.
-#include "render/ErrorPanel.h"
+#include "developer/ErrorPanel.h"
 
 #include "core/LoadProblems.h"
 #include "resources/FontManager.h"

@@ -5,7 +5,7 @@
 // and the marks move and are asked for every frame.
 #pragma once
 
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <functional>
 #include <optional>

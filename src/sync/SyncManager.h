@@ -2,10 +2,10 @@
 // trigger lists and events. The script loader fills it; scenes look things up by name.
 #pragma once
 
-#include "audio/Bpm.h"
-#include "audio/Event.h"
-#include "audio/SyncClock.h"
-#include "audio/TriggerSystem.h"
+#include "sync/Bpm.h"
+#include "sync/Event.h"
+#include "sync/SyncClock.h"
+#include "sync/TriggerSystem.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "render/TimelineStripLayout.h"
+#include "developer/TimelineStripLayout.h"
 
 #include <algorithm>
 #include <cstdio>

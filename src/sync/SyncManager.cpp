@@ -1,4 +1,4 @@
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include "core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/InotifyFileWatch.h"
+#include "developer/InotifyFileWatch.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"

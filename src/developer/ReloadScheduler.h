@@ -5,7 +5,7 @@
 // save-by-rename gives one reload. Time is handed in; it reads no clock.
 #pragma once
 
-#include "core/FileWatch.h"
+#include "developer/FileWatch.h"
 
 #include <optional>
 #include <string>

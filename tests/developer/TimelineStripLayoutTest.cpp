@@ -1,6 +1,6 @@
 // The timeline strip's layout without GL: rows, where events, beats, ticks, marks and the cursor
 // land, what is cut at the ends of the span, and how much of the window the real data takes.
-#include "render/TimelineStripLayout.h"
+#include "developer/TimelineStripLayout.h"
 
 #include "DemoTimeline.h"
 #include "script/ScriptLoader.h"

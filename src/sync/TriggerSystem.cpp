@@ -1,7 +1,7 @@
-#include "audio/TriggerSystem.h"
+#include "sync/TriggerSystem.h"
 
 #include "core/Log.h"
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include <algorithm>
 #include <cstdint>

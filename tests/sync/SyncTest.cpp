@@ -1,5 +1,5 @@
 // Synchronisation data against the frame's sync clock: trigger pulses and counts, events, beat counters.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

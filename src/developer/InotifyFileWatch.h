@@ -2,7 +2,7 @@
 // read of whatever the kernel has queued, so it costs one system call and no file look-ups.
 #pragma once
 
-#include "core/FileWatch.h"
+#include "developer/FileWatch.h"
 
 #include <cstddef>
 #include <map>

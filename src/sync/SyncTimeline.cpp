@@ -1,4 +1,4 @@
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <algorithm>
 #include <cmath>

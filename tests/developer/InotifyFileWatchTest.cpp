@@ -1,6 +1,6 @@
 // The inotify watch against a real temporary folder: plain writes, a rename over a file, a
 // delete, the per-poll cap, and folders that are missing, files, or go away.
-#include "core/InotifyFileWatch.h"
+#include "developer/InotifyFileWatch.h"
 
 #include "support/LogCapture.h"
 

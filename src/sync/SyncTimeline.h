@@ -4,7 +4,7 @@
 // plot tool both draw from it, so what they show is what the sync queries answer.
 #pragma once
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include <string>
 #include <vector>
