@@ -1,7 +1,7 @@
 // What developer mode's reload on save costs a frame: the look at the watch when nothing was
 // saved (one non-blocking read that finds nothing) and the debounce's bookkeeping.
-#include "core/InotifyFileWatch.h"
-#include "core/ReloadScheduler.h"
+#include "developer/InotifyFileWatch.h"
+#include "developer/ReloadScheduler.h"
 
 #include <benchmark/benchmark.h>
 

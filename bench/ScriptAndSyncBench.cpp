@@ -1,8 +1,8 @@
 // What the demo pays for its script and timing data: loading the whole script (at start-up and
 // on every developer reload, where it must stay well under a frame) and the per-frame trigger
 // queries the scenes make several times a frame.
-#include "audio/SyncManager.h"
-#include "audio/TriggerSystem.h"
+#include "sync/SyncManager.h"
+#include "sync/TriggerSystem.h"
 #include "core/Log.h"
 #include "DemoStartup.h"
 #include "script/ScriptLoader.h"

@@ -7,7 +7,7 @@
 // frame (100 / 60 of them) plus its draw calls under 1 ms.
 #include "BenchDemoData.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/math/MathUtils.h"
 #include "scenes/Summer.h"
 #include "scenes/WindParticleSystem.h"

@@ -5,9 +5,9 @@
 // 0.2 ms a frame for the shapes and the calls together.
 #include "BenchDemoData.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "DemoTimeline.h"
-#include "render/TimelineStrip.h"
+#include "developer/TimelineStrip.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // update step (puffs, stars, camera) and the building of one frame's vertex arrays (moon arcs,
 // puff quads, star points). A frame runs about 1.7 steps and one build; the goal is well
 // under 1 ms for both together.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/Log.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"

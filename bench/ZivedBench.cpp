@@ -2,7 +2,7 @@
 // reload), and the CPU side of a frame at 60 Hz: its update steps (meadow sway, wind, camera,
 // cue reads) and the building of the vertex batches both passes send. The per-vertex Bezier
 // evaluation the batches replace is measured beside them for comparison.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/Log.h"
 #include "scenes/Zived.h"
 #include "scenes/zived/Meadow.h"

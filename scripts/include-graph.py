@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Include graph of src/ by layer: counts the includes between folders and lists every one
-that runs from a lower layer to a higher one (or sideways between folders of one layer).
+that runs from a lower layer to a higher one (or sideways between folders of one layer), and
+every include inside the wiring (src/ itself) that runs from a lower step of it to a higher one.
 
-    scripts/include-graph.py            summary and offending includes
-    scripts/include-graph.py --dot      the folder graph in Graphviz dot
-    scripts/include-graph.py --check    exit 1 when an include runs upward
+    scripts/include-graph.py              summary and offending includes
+    scripts/include-graph.py --dot        the folder graph in Graphviz dot
+    scripts/include-graph.py --check      exit 1 when an include runs upward
+    scripts/include-graph.py --root DIR   look at DIR instead of src/ (the script's own tests)
 """
 import collections
 import pathlib
@@ -19,12 +21,37 @@ LAYERS = {
     "core/math": 1,
     "window": 2,
     "audio": 2,
+    "sync": 2,
     "script": 3,
     "resources": 4,
     "render": 5,
     "scenes": 6,
-    "wiring": 7,
+    "developer": 7,
+    "wiring": 8,
 }
+
+# The wiring is one library, so its link cannot catch a file that reaches back up to the code
+# that drives it: its files stand in steps of their own, by name without the extension. Files of
+# one step may include each other; a wiring file missing here fails the check until it is placed.
+WIRING_STEPS = {
+    # value types and the interface the developer keys act through
+    "CommandLine": 0,
+    "DemoControls": 0,
+    "DemoTimeline": 0,
+    "FixedStepTimer": 0,
+    "SetupChoice": 0,
+    "TimelineEntry": 0,
+    "WindowSetup": 0,
+    "System": 1,
+    # Demo's helpers
+    "DemoStartup": 2,
+    "DeveloperKeys": 2,
+    "Demo": 3,
+    "ReloadOnSave": 4,
+    "Application": 5,
+    "main": 6,
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -37,24 +64,40 @@ def folder_of(path: str) -> str:
     return parts[0]
 
 
+def wiring_step(path: str):
+    return WIRING_STEPS.get(pathlib.PurePosixPath(path).stem)
+
+
 def main() -> int:
+    root = ROOT
+    if "--root" in sys.argv:
+        root = pathlib.Path(sys.argv[sys.argv.index("--root") + 1]).resolve()
     edges = collections.Counter()
     upward = []
-    for source in sorted(ROOT.rglob("*")):
-        if source.suffix not in (".h", ".cpp") or "resources" in source.parts[len(ROOT.parts):-1] and source.parent.name == "resources" and source.parent.parent.name == "window":
+    unplaced = []
+    for source in sorted(root.rglob("*")):
+        rel = source.relative_to(root).as_posix()
+        # The setup dialog's pictures are generated there, not written.
+        if source.suffix not in (".h", ".cpp") or rel.startswith("window/resources/"):
             continue
-        rel = source.relative_to(ROOT).as_posix()
         here = folder_of(rel)
+        if here == "wiring" and wiring_step(rel) is None:
+            unplaced.append(rel)
         for line in source.read_text(encoding="utf-8", errors="replace").splitlines():
             m = INCLUDE.match(line)
-            if not m or not (ROOT / m.group(1)).exists():
+            if not m or not (root / m.group(1)).exists():
                 continue
-            there = folder_of(m.group(1))
+            target = m.group(1)
+            there = folder_of(target)
             if there == here:
+                if here == "wiring":
+                    step, target_step = wiring_step(rel), wiring_step(target)
+                    if step is not None and target_step is not None and target_step > step:
+                        upward.append(f"{rel} -> {target}")
                 continue
             edges[(here, there)] += 1
             if LAYERS[there] >= LAYERS[here]:
-                upward.append(f"{rel} -> {m.group(1)}")
+                upward.append(f"{rel} -> {target}")
     if "--dot" in sys.argv:
         print("digraph src {\n  rankdir=BT;")
         for (a, b), n in sorted(edges.items()):
@@ -68,7 +111,11 @@ def main() -> int:
     print(f"upward or sideways includes: {len(upward)}")
     for line in upward:
         print("  " + line)
-    return 1 if upward and "--check" in sys.argv else 0
+    if unplaced:
+        print(f"wiring files without a step: {len(unplaced)}")
+        for rel in unplaced:
+            print("  " + rel)
+    return 1 if (upward or unplaced) and "--check" in sys.argv else 0
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 #include "core/DataPaths.h"
 #include "core/Log.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "render/DebugOverlay.h"
 #include "DemoStartup.h"
 #include "DemoTimeline.h"

@@ -11,8 +11,8 @@
 #include "ReloadOnSave.h"
 #include "core/DataPaths.h"
 #include "core/FrameTimes.h"
-#include "render/ErrorPanel.h"
-#include "render/TimelineStrip.h"
+#include "developer/ErrorPanel.h"
+#include "developer/TimelineStrip.h"
 
 #include <chrono>
 #include <functional>

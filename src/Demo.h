@@ -3,6 +3,7 @@
 // scenes in layer order, and carries the developer reload and timing-mark keys.
 #pragma once
 
+#include "DemoControls.h"
 #include "DeveloperKeys.h"
 #include "SetupChoice.h"
 #include "core/Scene.h"
@@ -19,7 +20,7 @@
 
 namespace democore {
 
-class Demo {
+class Demo final : public DemoControls {
 public:
     // How the constructor brings the program up. The defaults are the real program: the setup
     // dialog, a window and the music. Tests and the capture program replace the steps they need.
@@ -47,23 +48,24 @@ public:
     void addTimelineEntry(const std::string& name, int start, int end, int layer);
     const std::vector<std::unique_ptr<TimelineEntry>>& timeline() const { return timeline_; }
 
-    void initScenes();
-    void deinitScenes();
+    void initScenes() override;
+    void deinitScenes() override;
 
     void start();
     void stop();
-    void togglePause();
+    void togglePause() override;
     bool isRunning() const { return running_; }
 
     void update();
     void draw();
 
     // Re-reads the script and reloads every shader program (F1, F2 and J in developer mode).
-    void reloadScriptAndShaders();
+    void reloadScriptAndShaders() override;
     // Counts the script reloads, so whatever shows the sync data knows when to read it again.
     int syncRevision() const { return syncRevision_; }
 
     DeveloperKeys& developerKeys() { return developerKeys_; }
+    void keysBeforeClock(System& system) override { developerKeys_.beforeClock(system, *this); }
     // What the last script and shader loads found wrong (developer mode shows it).
     LoadProblems& loadProblems() { return loadProblems_; }
 

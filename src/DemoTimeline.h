@@ -2,7 +2,7 @@
 // Application builds the timeline from it; the sync plot tool draws it.
 #pragma once
 
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <vector>
 

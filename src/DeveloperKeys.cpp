@@ -1,6 +1,6 @@
 #include "DeveloperKeys.h"
 
-#include "Demo.h"
+#include "DemoControls.h"
 #include "DemoStartup.h"
 #include "System.h"
 #include "core/Log.h"
@@ -10,7 +10,7 @@
 
 namespace democore {
 
-void DeveloperKeys::beforeClock(System& system, Demo& demo)
+void DeveloperKeys::beforeClock(System& system, DemoControls& demo)
 {
     const bool shift = system.keyDown(vk::Shift);
     if (system.keyDown(vk::Left))
@@ -25,7 +25,7 @@ void DeveloperKeys::beforeClock(System& system, Demo& demo)
         demo.togglePause();
 }
 
-void DeveloperKeys::duringUpdate(System& system, Demo& demo)
+void DeveloperKeys::duringUpdate(System& system, DemoControls& demo)
 {
     const bool f1 = system.keyDown(vk::F1);
     const bool f2 = system.keyDown(vk::F2);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/DataPaths.h"
-#include "render/TimelineStripLayout.h"
+#include "developer/TimelineStripLayout.h"
 
 #include <cstddef>
 #include <string>
@@ -14,13 +14,13 @@
 
 namespace democore {
 
-class Demo;
+class DemoControls;
 class System;
 
 class DeveloperKeys {
 public:
-    void beforeClock(System& system, Demo& demo);
-    void duringUpdate(System& system, Demo& demo);
+    void beforeClock(System& system, DemoControls& demo);
+    void duringUpdate(System& system, DemoControls& demo);
 
     // Where F4 writes the dump (the state folder when the program runs from an installed data set).
     void setDumpPath(std::string path) { dumpPath_ = std::move(path); }

@@ -4,7 +4,7 @@
 #include "DemoStartup.h"
 #include "core/DataPaths.h"
 #include "core/FileUtils.h"
-#include "core/InotifyFileWatch.h"
+#include "developer/InotifyFileWatch.h"
 #include "core/Log.h"
 
 namespace democore {

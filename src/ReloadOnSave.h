@@ -4,8 +4,8 @@
 // The music and the clock are left alone.
 #pragma once
 
-#include "core/FileWatch.h"
-#include "core/ReloadScheduler.h"
+#include "developer/FileWatch.h"
+#include "developer/ReloadScheduler.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
-#include "Demo.h"
+#include "DemoControls.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"
 #include "window/DrawingScale.h"
@@ -189,11 +189,11 @@ void System::tick()
     }
 }
 
-void System::handleKeys(Demo& demo)
+void System::handleKeys(DemoControls& demo)
 {
     if (!developerMode_)
         return;
-    demo.developerKeys().beforeClock(*this, demo);
+    demo.keysBeforeClock(*this);
 }
 
 bool System::isRunning() const

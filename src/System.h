@@ -15,7 +15,7 @@
 
 namespace democore {
 
-class Demo;
+class DemoControls;
 class GLWindow;
 class Sound;
 class Track;
@@ -69,7 +69,7 @@ public:
     // The music position the last tick compared the clock with.
     int tickedMusicPosition() const { return tickedAudioPos_; }
     // Developer keys that act on the clock and the sound.
-    void handleKeys(Demo& demo);
+    void handleKeys(DemoControls& demo);
     // False once Escape is held or the end time is reached.
     bool isRunning() const;
 

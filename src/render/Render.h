@@ -2,7 +2,8 @@
 //
 // The glow chain over the post-processing targets, the feedback flow effect, full-screen and
 // camera helpers, primitives and the ground grid, the cube-map capture, the film-grain image
-// list and the debug overlay. Depends on core, core/math, window and resources.
+// list and the debug overlay. Depends on core, core/math, window (the GL view and drawing
+// scale), resources, and OpenGL through GLEW and GLU.
 #pragma once
 
 #include "render/CubeMapRenderer.h"

@@ -1,6 +1,6 @@
 #include "scenes/Summer.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/Log.h"
 #include "core/math/MathUtils.h"
 #include "render/DebugOverlay.h"

@@ -1,6 +1,6 @@
 #include "scenes/TimedText.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/math/MathUtils.h"
 #include "resources/FontManager.h"
 

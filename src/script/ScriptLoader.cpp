@@ -1,9 +1,9 @@
 #include "script/ScriptLoader.h"
 
-#include "audio/Bpm.h"
-#include "audio/Event.h"
-#include "audio/SyncManager.h"
-#include "audio/TriggerSystem.h"
+#include "sync/Bpm.h"
+#include "sync/Event.h"
+#include "sync/SyncManager.h"
+#include "sync/TriggerSystem.h"
 #include "core/FileUtils.h"
 #include "core/LoadProblems.h"
 #include "core/Log.h"

@@ -1,7 +1,7 @@
 // The script loader with the resource blocks, as the demo loads data/script.txt.
 #include "FuzzInput.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/LoadProblems.h"
 #include "resources/MeshManager.h"
 #include "resources/ResourceBlocks.h"

@@ -2,8 +2,8 @@
 // into a clean process-wide state.
 #pragma once
 
-#include "audio/Bpm.h"
-#include "audio/SyncManager.h"
+#include "sync/Bpm.h"
+#include "sync/SyncManager.h"
 #include "DemoStartup.h"
 #include "System.h"
 #include "resources/ResourceBlocks.h"

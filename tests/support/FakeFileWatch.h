@@ -2,7 +2,7 @@
 // pushed in comes out of the next poll.
 #pragma once
 
-#include "core/FileWatch.h"
+#include "developer/FileWatch.h"
 
 #include <memory>
 #include <string>

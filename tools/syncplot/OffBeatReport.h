@@ -2,7 +2,7 @@
 // off a beat, with how far off, as the plot marks them and as lines for the shell.
 #pragma once
 
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OffBeatReport.h"
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 #include "Spectrogram.h"
 #include "WaveEnvelope.h"
 #include "FlashReport.h"
-#include "audio/SyncTimeline.h"
+#include "sync/SyncTimeline.h"
 
 #include <string>
 

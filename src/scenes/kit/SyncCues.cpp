@@ -1,6 +1,6 @@
 #include "scenes/kit/SyncCues.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 namespace democore {
 

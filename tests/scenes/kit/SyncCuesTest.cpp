@@ -1,6 +1,6 @@
 // Safe cue reads: a defined event or trigger list answers at the frame's time; a missing one
 // logs the look-up's line and reads as never started.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "scenes/kit/SyncCues.h"
 #include "support/LogCapture.h"
 

@@ -4,7 +4,7 @@
 // (developer reload) keeps memory and GL objects flat.
 #include "scenes/Summer.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "core/DataPaths.h"
 #include "render/DebugOverlay.h"
 #include "resources/FontManager.h"

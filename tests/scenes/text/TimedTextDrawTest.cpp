@@ -3,7 +3,7 @@
 // and kept while hidden, and a backwards seek draws them where they were.
 #include "scenes/TimedText.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "resources/FontManager.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureManager.h"

@@ -1,7 +1,7 @@
 // The Yore scene on a real GL context and the real data set: every name it asks for is there,
 // a missing smoke texture leaves the puffs out without harm, and initialising again keeps the
 // number of GL textures flat.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "resources/FontManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"

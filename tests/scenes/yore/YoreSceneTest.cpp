@@ -2,7 +2,7 @@
 // releases, the bounded counts, the cameras and feedback sets of the phases, the smoke puffs
 // and the stars over the clock (also when it goes back), missing cues, and the timed poem and
 // credit lines.
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "resources/FontManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"

@@ -1,6 +1,6 @@
 // The scene's data: the poem fits the frame in the font it is drawn with, and the script times
 // the scene as the soundtrack's cue sheet marks it (cuts, bell flashes, fades).
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "resources/FontManager.h"
 #include "scenes/kit/SceneText.h"
 #include "script/ScriptLoader.h"

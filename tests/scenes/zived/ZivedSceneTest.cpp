@@ -4,7 +4,7 @@
 // without its cues leaves the scene dark, not dead.
 #include "scenes/Zived.h"
 
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "resources/FontManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"

@@ -5,7 +5,7 @@
 
 #include "DemoStartup.h"
 #include "DemoTimeline.h"
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "PlotPainter.h"
 #include "SyncPlot.h"
 #include "SyncPlotFixture.h"
-#include "audio/SyncManager.h"
+#include "sync/SyncManager.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,23 @@
+// DemoControls: what the developer keys do to the running demo. Demo fills it in; System and
+// DeveloperKeys see only this, so neither reaches up to Demo itself.
+#pragma once
+
+namespace democore {
+
+class System;
+
+class DemoControls {
+public:
+    // The keys read before the clock advances (arrows, J, S, Space), once per frame.
+    virtual void keysBeforeClock(System& system) = 0;
+
+    virtual void togglePause() = 0;
+    virtual void reloadScriptAndShaders() = 0;
+    virtual void initScenes() = 0;
+    virtual void deinitScenes() = 0;
+
+protected:
+    ~DemoControls() = default;
+};
+
+} // namespace democore

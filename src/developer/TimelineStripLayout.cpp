@@ -1,0 +1,304 @@
+#include "developer/TimelineStripLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace democore {
+
+namespace {
+
+// Sizes in pixels of a 720 pixel high window.
+constexpr float ReferenceHeight = 720.0f;
+constexpr float MinUnit = 0.8f; // smaller text stops being legible
+constexpr float Pad = 4.0f;
+constexpr float TextPx = 11.0f;
+constexpr float GridRowPx = 10.0f;
+constexpr float SceneRowPx = 14.0f;
+constexpr float EventRowPx = 14.0f;
+constexpr float TickRowPx = 12.0f;
+constexpr float MarkRowPx = 12.0f;
+constexpr float Inset = 2.0f;        // between a row's edge and what it holds
+constexpr float LabelGap = 3.0f;     // between a shape and its name
+constexpr float LaneGap = 8.0f;      // between neighbours in one lane
+constexpr float MaxNameShare = 0.2f; // of the window width, for the name column
+
+std::string gridName(const SyncTimeline& timeline)
+{
+    if (!timeline.hasGrid())
+        return "no beat grid";
+    char bpm[32];
+    std::snprintf(bpm, sizeof bpm, " %g bpm", static_cast<double>(timeline.bpm()));
+    return timeline.gridName() + bpm;
+}
+
+} // namespace
+
+TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width, int height,
+                                         const Measure& measure)
+    : timeline_(timeline), width_(std::max(width, 1)), height_(std::max(height, 1))
+{
+    unit_ = std::max(static_cast<float>(height_) / ReferenceHeight, MinUnit);
+    textHeight_ = scaled(TextPx);
+    const auto textWidth = [&](const std::string& text) { return measure(text) * textHeight_; };
+
+    float names = 0.0f;
+    for (const std::string& name : {gridName(timeline_), std::string("scenes"), std::string("events"), std::string("triggers"),
+                                    std::string("marks")})
+        names = std::max(names, textWidth(name));
+    const float column = std::min(names + scaled(3.0f * Pad), static_cast<float>(width_) * MaxNameShare);
+    timeLeft_ = column + scaled(Pad);
+    timeRight_ = std::max(timeLeft_ + 1.0f, static_cast<float>(width_) - scaled(2.0f * Pad));
+
+    // Events in time order, each with its name beside it.
+    const auto& ramps = timeline_.ramps();
+    std::vector<std::size_t> order(ramps.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&ramps](std::size_t a, std::size_t b) {
+        return ramps[a].start != ramps[b].start ? ramps[a].start < ramps[b].start : ramps[a].end < ramps[b].end;
+    });
+    std::vector<Item> events;
+    events.reserve(order.size());
+    for (const std::size_t i : order)
+        events.push_back(place(x(ramps[i].start), x(ramps[i].end), textWidth(ramps[i].name)));
+
+    // A trigger list is a shape from its first tick to its last; one with none inside the span
+    // still shows its name at the left.
+    std::vector<Item> lists;
+    for (const TimelineTicks& list : timeline_.tickLists()) {
+        float first = timeRight_;
+        float last = timeLeft_;
+        for (const TimelineTick& tick : list.ticks) {
+            first = std::min(first, x(tick.time));
+            last = std::max(last, x(tick.time));
+        }
+        if (list.ticks.empty())
+            first = last = timeLeft_;
+        // Its name leads into the ticks where there is room before them.
+        const float label = textWidth(list.name);
+        const float before = first - scaled(LabelGap) - label;
+        lists.push_back(before >= timeLeft_ ? Item{before, last, before, 0} : place(first, last, label));
+    }
+
+    const int eventLanes = packLanes(events);
+    const int tickLanes = packLanes(lists);
+    layRows(eventLanes, tickLanes);
+    panel_ = {0.0f, rows_.front().top - scaled(Pad), static_cast<float>(width_), static_cast<float>(height_), Ink::Panel};
+    boxes_.push_back(panel_);
+    boxes_.push_back({0.0f, panel_.top, column, panel_.bottom, Ink::NameColumn});
+    layNames(column, measure);
+    layGrid();
+    layScenes(measure);
+    layEvents(order, events);
+    layTicks(lists);
+
+    // Faint rules between the groups of rows below the grid.
+    for (std::size_t i = 2; i < rows_.size(); ++i)
+        if (rows_[i].kind != rows_[i - 1].kind)
+            lines_.push_back({0.0f, rows_[i].top, static_cast<float>(width_), rows_[i].top, Ink::Separator});
+}
+
+float TimelineStripLayout::x(double t) const
+{
+    return static_cast<float>(timeline_.x(t, timeLeft_, static_cast<double>(timeRight_ - timeLeft_)));
+}
+
+std::vector<TimelineStripLayout::Row>::const_iterator TimelineStripLayout::firstRow(RowKind kind) const
+{
+    return std::find_if(rows_.begin(), rows_.end(), [kind](const Row& row) { return row.kind == kind; });
+}
+
+TimelineStripLayout::Item TimelineStripLayout::place(float x0, float x1, float labelWidth) const
+{
+    x0 = std::clamp(x0, timeLeft_, timeRight_);
+    x1 = std::clamp(x1, timeLeft_, timeRight_);
+    float labelX = x1 + scaled(LabelGap);
+    if (labelX + labelWidth > timeRight_ && x0 - scaled(LabelGap) - labelWidth >= timeLeft_)
+        labelX = x0 - scaled(LabelGap) - labelWidth;
+    return {std::min(x0, labelX), std::max(x1, labelX + labelWidth), labelX, 0};
+}
+
+int TimelineStripLayout::packLanes(std::vector<Item>& items) const
+{
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&items](std::size_t a, std::size_t b) { return items[a].left < items[b].left; });
+    std::vector<float> ends;
+    for (const std::size_t i : order) {
+        Item& item = items[i];
+        int lane = -1;
+        for (std::size_t l = 0; l < ends.size() && lane < 0; ++l)
+            if (ends[l] + scaled(LaneGap) <= item.left)
+                lane = static_cast<int>(l);
+        if (lane < 0 && static_cast<int>(ends.size()) < MaxLanes) {
+            lane = static_cast<int>(ends.size());
+            ends.push_back(item.right);
+        } else if (lane < 0) {
+            lane = static_cast<int>(std::min_element(ends.begin(), ends.end()) - ends.begin());
+        }
+        auto& end = ends[static_cast<std::size_t>(lane)];
+        end = std::max(end, item.right);
+        item.lane = lane;
+    }
+    return std::max(1, static_cast<int>(ends.size()));
+}
+
+void TimelineStripLayout::layRows(int eventLanes, int tickLanes)
+{
+    rows_.push_back({RowKind::Grid, "", 0.0f, scaled(GridRowPx)});
+    rows_.push_back({RowKind::Scenes, "scenes", 0.0f, scaled(SceneRowPx)});
+    for (int lane = 0; lane < eventLanes; ++lane)
+        rows_.push_back({RowKind::Events, lane == 0 ? "events" : "", 0.0f, scaled(EventRowPx)});
+    for (int lane = 0; lane < tickLanes; ++lane)
+        rows_.push_back({RowKind::Ticks, lane == 0 ? "triggers" : "", 0.0f, scaled(TickRowPx)});
+    rows_.push_back({RowKind::Marks, "marks", 0.0f, scaled(MarkRowPx)});
+
+    // The rows carry their heights so far; stack them up from the bottom edge.
+    float bottom = static_cast<float>(height_) - scaled(Pad);
+    for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
+        const float h = row->bottom;
+        row->bottom = bottom;
+        row->top = bottom - h;
+        bottom = row->top;
+    }
+}
+
+void TimelineStripLayout::layNames(float column, const Measure& measure)
+{
+    rows_.front().name = gridName(timeline_);
+    // Names are cut to the column; a binary search keeps a hostile long one cheap.
+    const float room = column - scaled(2.0f * Pad);
+    for (const Row& row : rows_) {
+        if (row.name.empty())
+            continue;
+        std::size_t low = 0;
+        std::size_t high = row.name.size();
+        while (low < high) {
+            const std::size_t mid = (low + high + 1) / 2;
+            if (measure(row.name.substr(0, mid)) * textHeight_ <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        labels_.push_back({scaled(Pad), (row.top + row.bottom - textHeight_) * 0.5f, row.name.substr(0, low), Ink::Name});
+    }
+}
+
+void TimelineStripLayout::layGrid()
+{
+    const Row& grid = rows_.front();
+    const float bodyTop = rows_[1].top;
+    const float bodyBottom = rows_.back().bottom;
+    const float pxPerMs = (timeRight_ - timeLeft_) / static_cast<float>(timeline_.to() - timeline_.from());
+    const float beatPx = static_cast<float>(timeline_.beatMs()) * pxPerMs;
+    const bool beats = beatPx >= MinBeatSpacing;
+    const bool barLines = beatPx * SyncTimeline::BeatsPerBar >= MinBarLineSpacing;
+    for (const TimelineBeat& beat : timeline_.beats()) {
+        const float bx = x(beat.time);
+        if (bx < timeLeft_ || bx > timeRight_)
+            continue;
+        if (beat.barStart) {
+            lines_.push_back({bx, grid.top, bx, grid.bottom, Ink::Bar});
+            if (barLines)
+                lines_.push_back({bx, bodyTop, bx, bodyBottom, Ink::BarLine});
+        } else if (beats) {
+            lines_.push_back({bx, (grid.top + grid.bottom) * 0.5f, bx, grid.bottom, Ink::Beat});
+        }
+    }
+}
+
+void TimelineStripLayout::layScenes(const Measure& measure)
+{
+    const Row& row = *firstRow(RowKind::Scenes);
+    std::vector<const TimelineSpan*> spans;
+    for (const TimelineSpan& span : timeline_.scenes())
+        spans.push_back(&span);
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const TimelineSpan* a, const TimelineSpan* b) { return a->start < b->start; });
+    bool alt = false;
+    for (const TimelineSpan* span : spans) {
+        const float left = std::max(x(span->start), timeLeft_);
+        const float right = std::min(x(span->end), timeRight_);
+        if (right <= left)
+            continue;
+        // One pixel kept clear at the end shows where the next scene takes over.
+        boxes_.push_back({left, row.top + 1.0f, std::max(left + 1.0f, right - 1.0f), row.bottom - 1.0f,
+                          alt ? Ink::SceneAlt : Ink::Scene});
+        alt = !alt;
+        // A name that does not fit its span is left out rather than spill over the next one.
+        const float inner = scaled(LabelGap);
+        if (measure(span->name) * textHeight_ + 2.0f * inner <= right - left)
+            labels_.push_back({left + inner, (row.top + row.bottom - textHeight_) * 0.5f, span->name, Ink::Label});
+    }
+}
+
+void TimelineStripLayout::layEvents(const std::vector<std::size_t>& order, const std::vector<Item>& items)
+{
+    const auto lanes = firstRow(RowKind::Events);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const TimelineRamp& ramp = timeline_.ramps()[order[k]];
+        const Row& row = *(lanes + items[k].lane);
+        const float low = row.bottom - scaled(Inset);
+        const float high = row.top + scaled(Inset);
+        const float x0 = x(ramp.start);
+        const float x1 = x(ramp.end);
+        const Ink ink = ramp.offBeat ? Ink::RampOffBeat : Ink::Ramp;
+        if (x1 <= x0) {
+            // An event of no length is a step.
+            if (x0 >= timeLeft_ && x0 <= timeRight_)
+                ramps_.push_back({x0, low, x0, high, low, ink});
+        } else {
+            // Cut at the strip's ends where the ramp runs past them, keeping its slope.
+            const float a = std::max(x0, timeLeft_);
+            const float b = std::min(x1, timeRight_);
+            const auto yAt = [&](float px) { return low + (high - low) * (px - x0) / (x1 - x0); };
+            if (a <= b)
+                ramps_.push_back({a, yAt(a), b, yAt(b), low, ink});
+        }
+        labels_.push_back({items[k].labelX, (row.top + row.bottom - textHeight_) * 0.5f, ramp.name,
+                           ramp.offBeat ? Ink::LabelOffBeat : Ink::Label});
+    }
+}
+
+void TimelineStripLayout::layTicks(const std::vector<Item>& items)
+{
+    const auto lanes = firstRow(RowKind::Ticks);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TimelineTicks& list = timeline_.tickLists()[i];
+        const Row& row = *(lanes + items[i].lane);
+        for (const TimelineTick& tick : list.ticks) {
+            const float tx = x(tick.time);
+            if (tx < timeLeft_ || tx > timeRight_)
+                continue;
+            lines_.push_back({tx, row.top + scaled(Inset), tx, row.bottom - scaled(Inset),
+                              tick.offBeat ? Ink::TickOffBeat : Ink::Tick});
+        }
+        labels_.push_back({items[i].labelX, (row.top + row.bottom - textHeight_) * 0.5f, list.name, Ink::Label});
+    }
+}
+
+std::optional<TimelineStripLayout::Line> TimelineStripLayout::cursor(double t) const
+{
+    if (t < timeline_.from() || t > timeline_.to())
+        return std::nullopt;
+    const float cx = x(t);
+    return Line{cx, panel_.top, cx, panel_.bottom, Ink::Cursor};
+}
+
+void TimelineStripLayout::addMarks(const std::vector<TimelineMark>& marks, std::vector<Box>& out) const
+{
+    const Row& row = rows_.back();
+    for (const TimelineMark& mark : marks) {
+        // A mark taken while time ran backwards still covers the stretch between its ends.
+        float left = x(std::min(mark.start, mark.end));
+        float right = x(std::max(mark.start, mark.end));
+        if (right < timeLeft_ || left > timeRight_)
+            continue;
+        left = std::max(left, timeLeft_);
+        right = std::min(std::max(right, left + 1.0f), timeRight_ + 1.0f);
+        out.push_back({left, row.top + scaled(Inset), right, row.bottom - scaled(Inset), Ink::Mark});
+    }
+}
+
+} // namespace democore

@@ -1,0 +1,77 @@
+#include "sync/SyncTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace democore {
+
+SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
+                                 const std::string& gridName)
+{
+    SyncTimeline timeline;
+    timeline.from_ = from;
+    timeline.to_ = to > from ? to : from + 1;
+    timeline.scenes_ = std::move(scenes);
+
+    const auto& bpms = sync.bpms();
+    auto grid = bpms.find(gridName);
+    if (grid == bpms.end())
+        grid = bpms.begin();
+    if (grid != bpms.end() && std::isfinite(grid->second.bpm()) && grid->second.bpm() > 0.0f) {
+        timeline.gridName_ = grid->first;
+        timeline.bpm_ = grid->second.bpm();
+        timeline.beatMs_ = 60000.0 / timeline.bpm_;
+    }
+
+    if (timeline.hasGrid()) {
+        const double span = static_cast<double>(timeline.to_) - timeline.from_;
+        if (span / timeline.beatMs_ <= MaxBeats) {
+            // Beats are counted from time 0, as the beat counters count them.
+            const long first = static_cast<long>(std::ceil(timeline.from_ / timeline.beatMs_));
+            for (long n = std::max(first, 0L);; ++n) {
+                const double t = n * timeline.beatMs_;
+                if (t > timeline.to_)
+                    break;
+                timeline.beats_.push_back(
+                    {static_cast<int>(std::lround(t)), static_cast<int>(n), n % BeatsPerBar == 0});
+            }
+        }
+    }
+
+    for (const auto& [name, event] : sync.events()) {
+        const long start = event.getTime();
+        const long end = start + std::max(event.getLength(), 0);
+        if (end < timeline.from_ || start > timeline.to_)
+            continue;
+        const bool off = timeline.isOffBeat(static_cast<double>(start)) || timeline.isOffBeat(static_cast<double>(end));
+        timeline.ramps_.push_back({name, static_cast<int>(start), static_cast<int>(end), off});
+    }
+
+    for (const auto& [name, list] : sync.triggerLists()) {
+        TimelineTicks ticks{name, {}};
+        for (const Trigger& trigger : list.triggers())
+            if (trigger.time >= timeline.from_ && trigger.time <= timeline.to_)
+                ticks.ticks.push_back({trigger.time, timeline.isOffBeat(trigger.time)});
+        timeline.tickLists_.push_back(std::move(ticks));
+    }
+    return timeline;
+}
+
+double SyncTimeline::x(double t, double left, double width) const
+{
+    return left + (t - from_) * width / (static_cast<double>(to_) - from_);
+}
+
+bool SyncTimeline::isOffBeat(double t) const
+{
+    return hasGrid() && std::fabs(beatOffset(t)) > FrameMs;
+}
+
+double SyncTimeline::beatOffset(double t) const
+{
+    if (!hasGrid())
+        return 0.0;
+    return t - std::round(t / beatMs_) * beatMs_;
+}
+
+} // namespace democore

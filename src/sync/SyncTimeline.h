@@ -1,0 +1,92 @@
+// SyncTimeline: the demo's timing laid out for a picture of it. The scenes' places, the beat and
+// bar grid of a bpm block, every event as a ramp and every trigger list as ticks, each marked
+// when it sits more than one 60 Hz frame off a beat. The developer timeline strip and the sync
+// plot tool both draw from it, so what they show is what the sync queries answer.
+#pragma once
+
+#include "sync/SyncManager.h"
+
+#include <string>
+#include <vector>
+
+namespace democore {
+
+struct TimelineSpan {
+    std::string name;
+    int start = 0;
+    int end = 0;
+    int layer = 0;
+};
+
+struct TimelineBeat {
+    int time = 0;
+    int number = 0;       // counted from 0 at time 0
+    bool barStart = false; // every fourth beat opens a bar
+};
+
+struct TimelineRamp {
+    std::string name;
+    int start = 0;
+    int end = 0;
+    bool offBeat = false; // its start or its end is off the grid
+};
+
+struct TimelineTick {
+    int time = 0;
+    bool offBeat = false;
+};
+
+struct TimelineTicks {
+    std::string name;
+    std::vector<TimelineTick> ticks; // only those inside the span
+};
+
+class SyncTimeline {
+public:
+    static constexpr int BeatsPerBar = 4;
+    // More beats than this in the span and the grid is left out: a hostile bpm would otherwise
+    // size the beat list.
+    static constexpr int MaxBeats = 20'000;
+    // One 60 Hz frame: nearer to a beat than this counts as on it.
+    static constexpr double FrameMs = 1000.0 / 60.0;
+
+    // Reads the sync store over [from, to]. The grid follows the bpm block named gridName, or
+    // the first one by name when gridName is empty or missing; without any there is no grid and
+    // nothing counts as off the beat.
+    static SyncTimeline build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
+                              const std::string& gridName = {});
+
+    int from() const { return from_; }
+    int to() const { return to_; }
+    // Where time t falls on a strip of the given left edge and width (t outside the span lands
+    // outside the strip).
+    double x(double t, double left, double width) const;
+
+    const std::string& gridName() const { return gridName_; }
+    float bpm() const { return bpm_; }
+    double beatMs() const { return beatMs_; }
+    bool hasGrid() const { return beatMs_ > 0.0; }
+    // True when t is more than one frame from the nearest beat of the grid.
+    bool isOffBeat(double t) const;
+    // How far t lies from the nearest beat: positive after it (late), negative before it
+    // (early); 0 without a grid.
+    double beatOffset(double t) const;
+
+    const std::vector<TimelineSpan>& scenes() const { return scenes_; }
+    const std::vector<TimelineBeat>& beats() const { return beats_; }
+    const std::vector<TimelineRamp>& ramps() const { return ramps_; }
+    const std::vector<TimelineTicks>& tickLists() const { return tickLists_; }
+
+private:
+    int from_ = 0;
+    int to_ = 0;
+    std::string gridName_;
+    float bpm_ = 0.0f;
+    double beatMs_ = 0.0;
+    std::vector<TimelineSpan> scenes_;
+    std::vector<TimelineBeat> beats_;
+    std::vector<TimelineRamp> ramps_;
+    std::vector<TimelineTicks> tickLists_;
+};
+
+} // namespace democore

@@ -1,0 +1,83 @@
+#include "sync/TriggerSystem.h"
+
+#include "core/Log.h"
+#include "sync/SyncManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace democore {
+
+namespace {
+
+bool earlier(const Trigger& a, const Trigger& b)
+{
+    return a.time < b.time;
+}
+
+} // namespace
+
+void TriggerSystem::add(int time, int length)
+{
+    // After every trigger of the same time: where a stable sort of the appended list puts it.
+    const Trigger trigger{time, length};
+    triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), trigger, earlier), trigger);
+}
+
+void TriggerSystem::addAll(const std::vector<Trigger>& more)
+{
+    triggers_.insert(triggers_.end(), more.begin(), more.end());
+    std::stable_sort(triggers_.begin(), triggers_.end(), earlier);
+}
+
+float TriggerSystem::pulseAt(int t) const
+{
+    float sum = 0.0f;
+    for (const Trigger& trigger : triggers_) {
+        // 64-bit end so a script time near the int limit cannot overflow.
+        const std::int64_t end = static_cast<std::int64_t>(trigger.time) + trigger.length;
+        if (trigger.time <= t && t < end) {
+            const double elapsed = static_cast<double>(static_cast<std::int64_t>(t) - trigger.time);
+            sum += static_cast<float>(1.0 - elapsed / trigger.length);
+        }
+    }
+    return sum < 1.0f ? sum : 1.0f;
+}
+
+int TriggerSystem::passedCountAt(int t) const
+{
+    int passed = 0;
+    for (const Trigger& trigger : triggers_) {
+        if (trigger.time > t)
+            break;
+        ++passed;
+    }
+    return passed;
+}
+
+float TriggerSystem::getPulse() const
+{
+    return pulseAt(SyncManager::instance().now());
+}
+
+int TriggerSystem::getPassedCount() const
+{
+    return passedCountAt(SyncManager::instance().now());
+}
+
+bool TriggerSystem::getTrigger(int index, int& time, int& length) const
+{
+    if (index < 0) {
+        Log::write("trying to get trigger that has the index ", index);
+        return false;
+    }
+    if (index >= count()) {
+        Log::write("trying to get trigger ", index, " from the system that has only ", count(), " triggers");
+        return false;
+    }
+    time = triggers_[static_cast<std::size_t>(index)].time;
+    length = triggers_[static_cast<std::size_t>(index)].length;
+    return true;
+}
+
+} // namespace democore
