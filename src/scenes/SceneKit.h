@@ -4,7 +4,7 @@
 // timing from events and trigger lists at the frame's time (audio), and draws with textures,
 // shaders, fonts (resources) and the feedback, glow and full-screen helpers (render). The kit
 // gathers what every scene repeats: the look-at camera, the feedback-then-glow stage, the fade
-// to black, safe reads of events and trigger lists, and the poem lines: their table, their
+// to black, safe reads of events and trigger lists, the ground grid, and the poem lines: their table, their
 // layout on a window of any size and their drawing over the flow. Wind particles and timed
 // text lines live beside it; each scene keeps its own helper types in a folder named after it.
 // Nothing here includes the wiring (System, Demo, Application).
@@ -14,6 +14,7 @@
 #include "render/NoiseImages.h"
 #include "scenes/kit/BlackFade.h"
 #include "scenes/kit/FeedbackGlowStage.h"
+#include "scenes/kit/LineGrid.h"
 #include "scenes/kit/LookAtCamera.h"
 #include "scenes/kit/SyncCues.h"
 #include "scenes/kit/PoemLayout.h"
