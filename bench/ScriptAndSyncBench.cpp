@@ -48,7 +48,7 @@ void BM_LoadTriggerBlock(benchmark::State& state)
     democore::Log::redirect(&sink);
     for (auto _ : state) {
         democore::ScriptLoader loader;
-        benchmark::DoNotOptimize(loader.loadScript(path));
+        benchmark::DoNotOptimize(loader.load(path).read);
         sink.str("");
     }
     democore::Log::redirect(nullptr);

@@ -24,7 +24,7 @@ public:
     {
         democore::Log::redirect(&sink);
         democore::ScriptLoader loader;
-        loader.loadScript(scriptPath);
+        loader.load(scriptPath);
         yore.init();
         democore::SyncManager::instance().clock().set(170000);
         yore.setPosition((170000.0f - 134000.0f) / 65000.0f);

@@ -7,7 +7,7 @@
 #include "scenes/Zived.h"
 #include "scenes/zived/Meadow.h"
 #include "scenes/zived/MeadowSettings.h"
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 #include "script/Params.h"
 #include "DemoStartup.h"
 

@@ -41,7 +41,7 @@ seed() {
 }
 corpus="$build/corpus"
 rm -rf "$corpus"
-seed "$corpus/script" "$root"/data/script.txt "$root"/tests/script/fixtures/*.txt \
+seed "$corpus/script" "$root"/data/script.txt "$root"/tests/fixtures/*.txt \
   "$root"/tests/e2e/fixtures/data/script.txt "$root"/tests/fuzz/seeds/script/*
 seed "$corpus/font" "$root"/data/fonts/*.fnt "$root"/tests/resources/fonts/fixtures/*.fnt
 seed "$corpus/obj" "$root"/tests/resources/meshes/fixtures/*.obj "$root"/tests/e2e/fixtures/data/meshes/*.obj

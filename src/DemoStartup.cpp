@@ -23,10 +23,12 @@ SetupChoice runSetupDialog()
 void loadScript(const std::string& path, LoadProblems* problems)
 {
     ScriptLoader loader;
-    loader.setProblems(problems);
     ResourceBlocks::registerWith(loader);
-    loader.loadScript(path);
-    applyConfig(loader.config());
+    const ScriptLoadResult result = loader.load(path);
+    applyConfig(result.config);
+    // Each load replaces the script's share of the list; the shaders' share stays.
+    if (problems)
+        problems->replace(LoadProblems::Source::Script, result.problems);
 }
 
 void applyConfig(const ScriptConfig& config)

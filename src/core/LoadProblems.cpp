@@ -28,4 +28,16 @@ void LoadProblems::clear(Source source)
     dropped = 0;
 }
 
+void LoadProblems::replace(Source source, const LoadProblems& other)
+{
+    clear(source);
+    for (const Problem& p : other.problems_)
+        if (p.source == source)
+            add(source, p.text);
+    const auto index = static_cast<int>(source);
+    dropped_[index] += other.dropped_[index];
+    if (other.dropped_[index] != 0)
+        ++revision_;
+}
+
 } // namespace democore

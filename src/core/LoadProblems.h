@@ -25,6 +25,8 @@ public:
 
     void add(Source source, std::string text);
     void clear(Source source);
+    // Replaces this list's problems of source with those of other (and its count of dropped ones).
+    void replace(Source source, const LoadProblems& other);
 
     const std::vector<Problem>& problems() const { return problems_; }
     // Problems reported but not kept (beyond MaxProblems).

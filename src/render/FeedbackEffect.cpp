@@ -13,7 +13,6 @@
 #include <GL/glew.h>
 
 #include <cstdio>
-#include <utility>
 
 namespace democore {
 
@@ -33,34 +32,6 @@ FeedbackEffect::FeedbackEffect()
 FeedbackEffect::~FeedbackEffect()
 {
     releaseScratch();
-}
-
-FeedbackEffect::FeedbackEffect(FeedbackEffect&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-FeedbackEffect& FeedbackEffect::operator=(FeedbackEffect&& other) noexcept
-{
-    if (this != &other) {
-        releaseScratch();
-        effectSpeed = other.effectSpeed;
-        feedPower = other.feedPower;
-        noisePower = other.noisePower;
-        vorticity = other.vorticity;
-        timeModifier = other.timeModifier;
-        causticsMode_ = other.causticsMode_;
-        causticsPhase_ = other.causticsPhase_;
-        causticsFrame_ = other.causticsFrame_;
-        causticsTextureA_ = std::move(other.causticsTextureA_);
-        causticsTextureB_ = std::move(other.causticsTextureB_);
-        feedTexture_ = std::move(other.feedTexture_);
-        causticsBlend_ = other.causticsBlend_;
-        targetName_ = std::move(other.targetName_);
-        scratchTexture_ = std::exchange(other.scratchTexture_, 0u);
-        scratchSize_ = std::exchange(other.scratchSize_, 0);
-    }
-    return *this;
 }
 
 std::string FeedbackEffect::causticsImageName(int frame)

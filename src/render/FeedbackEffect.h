@@ -14,10 +14,9 @@ public:
     // Creates the scratch target for the default target "feedback_0" when that is uploaded.
     FeedbackEffect();
     ~FeedbackEffect();
+    // Owns a GL texture; scenes hold it through a pointer, so it is neither copied nor moved.
     FeedbackEffect(const FeedbackEffect&) = delete;
     FeedbackEffect& operator=(const FeedbackEffect&) = delete;
-    FeedbackEffect(FeedbackEffect&& other) noexcept;
-    FeedbackEffect& operator=(FeedbackEffect&& other) noexcept;
 
     // Names the render target to work on and creates the scratch target the pass is rendered
     // through (needs the GL context and the uploaded target: call it from the scene's init).

@@ -1,8 +1,8 @@
 // render: the drawing toolkit the scenes build their frames with.
 //
 // The glow chain over the post-processing targets, the feedback flow effect, full-screen and
-// camera helpers, primitives and the ground grid, the cube-map capture, the film-grain image
-// list and the debug overlay. Depends on core, core/math, window (the GL view and drawing
+// camera helpers, primitives and the ground grid, vertex batches, the cube-map capture, the
+// film-grain image list and the debug overlay. Depends on core, core/math, window (the GL view and drawing
 // scale), resources, and OpenGL through GLEW and GLU.
 #pragma once
 
@@ -14,3 +14,4 @@
 #include "render/NoiseImages.h"
 #include "render/PostProcess.h"
 #include "render/Primitives.h"
+#include "render/VertexBatch.h"

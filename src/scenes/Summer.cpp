@@ -34,7 +34,7 @@ struct PoemTiming {
     int row;
     float inStart, inEnd, outStart, outEnd;
 };
-constexpr PoemTiming PoemTimes[Summer::PoemLineCount] = {
+constexpr PoemTiming PoemTimes[Summer::PoemLines] = {
     {0, 0, 17000, 22000, 22000, 24000}, {0, 1, 20500, 25500, 25500, 27500},
     {0, 2, 24000, 29000, 29000, 31000}, {0, 3, 27500, 32500, 32500, 34500},
     {1, 0, 42000, 47000, 47000, 49000}, {1, 1, 45500, 50500, 50500, 52500},
@@ -75,7 +75,7 @@ PoemTable Summer::poemTable(const std::vector<std::string>& texts)
 {
     PoemTable table;
     table.stanzaTops.assign(std::begin(StanzaTops), std::end(StanzaTops));
-    for (int i = 0; i < PoemLineCount; ++i) {
+    for (int i = 0; i < PoemLines; ++i) {
         const PoemTiming& timing = PoemTimes[i];
         PoemTable::Line line;
         line.text = static_cast<std::size_t>(i) < texts.size() ? texts[static_cast<std::size_t>(i)] : std::string();
@@ -108,7 +108,7 @@ void Summer::init()
     wind_.setPointSize(1.0f);
 
     // The lines of a previous init are dropped.
-    poem_.setUp(TextFont, poemTable(SceneText::load(Namespace, PoemLineCount)));
+    poem_.setUp(TextFont, poemTable(SceneText::load(Namespace, PoemLines)));
 }
 
 void Summer::generateSun()
@@ -200,15 +200,10 @@ void Summer::drawSun(bool feedbackPass)
 void Summer::drawGround()
 {
     Params& params = Params::instance();
-    params.getColor3("groundcolor").setColor(params.getFloat("groundalpha") * SyncCues::value("groundfadein"));
-    glBegin(GL_LINES);
-    for (float d = -GroundExtent; d < GroundExtent; d += GroundStep) {
-        glVertex3f(d, GroundY, -GroundExtent);
-        glVertex3f(d, GroundY, GroundExtent);
-        glVertex3f(-GroundExtent, GroundY, d);
-        glVertex3f(GroundExtent, GroundY, d);
-    }
-    glEnd();
+    ground_.clear();
+    LineGrid::add(ground_, GroundExtent, GroundStep, GroundY, params.getColor3("groundcolor"),
+                  params.getFloat("groundalpha") * SyncCues::value("groundfadein"));
+    ground_.draw(GL_LINES);
 }
 
 void Summer::drawScene(bool feedbackPass)
@@ -251,7 +246,7 @@ void Summer::draw()
     feedback_.finish(params, position);
     poem_.drawCrisp();
 
-    const float fade = (1.0f - SyncCues::value("summerfadein")) + SyncCues::value("summerfadeout");
+    const float fade = BlackFade::amount("summer");
     DebugOverlay::instance().addLine(countdownLine(SyncManager::instance().now()));
     BlackFade::draw(fade);
 }

@@ -5,6 +5,7 @@
 // closes the scene and the debug overlay counts down to the next scene.
 #pragma once
 
+#include "render/VertexBatch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WindParticleSystem.h"
 #include "scenes/summer/SunNode.h"
@@ -19,7 +20,7 @@ class Summer : public Scene {
 public:
     // The rain's particle limit.
     static constexpr int RainParticles = 5000;
-    static constexpr int PoemLineCount = 8;
+    static constexpr int PoemLines = 8;
     // Where the scene ends (the cut to Zived); the countdown runs towards it.
     static constexpr int EndTime = 75000;
 
@@ -59,6 +60,7 @@ private:
     FeedbackGlowStage feedback_;
     PoemText poem_;
     WindParticleSystem wind_;
+    VertexBatch ground_; // refilled for every feedback pass, kept for its memory
 };
 
 } // namespace democore

@@ -57,7 +57,6 @@ public:
     const demomath::Vector3& direction() const { return direction_; }
     const std::vector<demomath::Color3>& colors() const { return colors_; }
     bool usesFixedColor() const { return useFixedColor_; }
-    const demomath::Color3& fixedColor() const { return fixedColor_; }
     int spawnPerStep() const { return spawnPerStep_; }
     float pointSize() const { return pointSize_; }
     // The group the next reborn particle joins, and the group the next step turns.

@@ -35,6 +35,7 @@ constexpr PoemTiming PoemTimes[Yore::PoemLines] = {
 constexpr float FadeLength = 2000.0f;
 // The two stanzas, and the credits 150 pixels above the bottom of the window they were tuned on.
 constexpr float StanzaTops[] = {30.0f, 400.0f, DrawingScale::ReferenceHeight - 150.0f};
+constexpr float GridAlpha = 0.04f;
 
 } // namespace
 
@@ -57,7 +58,10 @@ void Yore::init()
     buildStars(params);
     poem_.setUp(TextFont, poemTable(SceneText::load(Namespace, PoemLines + CreditLines)));
 
-    YoreGeometry::grid(grid_);
+    // The grid only feeds the trails, so it shows as a faint glow rather than as lines.
+    grid_.clear();
+    LineGrid::add(grid_, YoreGeometry::GridExtent, YoreGeometry::GridSpacing, 0.0f, demomath::Color3(1.0f, 1.0f, 1.0f),
+                  GridAlpha);
     phaseValuesSet_ = false;
     reportedParticleCut_.reset();
     // A camera to draw with before the first step; the first step sets the phase's own.
@@ -157,29 +161,16 @@ void Yore::update()
     poem_.update();
 }
 
-void Yore::updateCameraAndFeedback(Params& params, int phase)
+void Yore::updateCameraAndFeedback(Params& params, int cuts)
 {
+    const YorePhase phase = YorePhase::forCuts(cuts);
+    if (phase.holds && phaseValuesSet_)
+        return;
     const float p = position;
-    // From the fourth switch on everything holds; reached by a seek, take the shore phase once.
-    if (phase >= 4) {
-        if (phaseValuesSet_)
-            return;
-        phase = 3;
-    }
-    const bool moon = phase == 0 || phase == 2;
-    if (phase == 0) {
-        camera_.position = params.getVector3("mooncameraposition") + Vector3(0.0f, 0.0f, -30.0f * p);
-        camera_.target = params.getVector3("mooncameratarget");
-    } else if (phase == 2) {
-        const Vector3 sink(0.0f, -6.0f * p, -10.0f);
-        camera_.position = params.getVector3("mooncameraposition") + sink;
-        camera_.target = params.getVector3("mooncameratarget") + sink + Vector3(0.0f, -4.0f * p, 0.0f);
-    } else {
-        camera_.position = params.getVector3("cameraposition") + Vector3(-10.0f * p, 0.0f, 0.0f);
-        camera_.target = params.getVector3("cameratarget") + Vector3(0.0f, 2.0f * p, 0.0f);
-    }
-    camera_.up = params.getVector3(moon ? "mooncameraup" : "cameraup");
-    feedback_.readFeedbackParams(params, moon ? "1" : "2");
+    camera_.position = phase.cameraPosition(params.getVector3(phase.moon ? "mooncameraposition" : "cameraposition"), p);
+    camera_.target = phase.cameraTarget(params.getVector3(phase.moon ? "mooncameratarget" : "cameratarget"), p);
+    camera_.up = params.getVector3(phase.moon ? "mooncameraup" : "cameraup");
+    feedback_.readFeedbackParams(params, std::to_string(phase.feedbackSet()));
     phaseValuesSet_ = true;
 }
 
@@ -231,11 +222,6 @@ void Yore::buildFrameGeometry(const Vector3& right, const Vector3& up)
     YoreGeometry::starPoints(stars_, starPoints_);
 }
 
-void Yore::applyCamera() const
-{
-    camera_.apply();
-}
-
 void Yore::draw()
 {
     Params& params = Params::instance();
@@ -244,7 +230,7 @@ void Yore::draw()
     if (!feedback_.ready())
         return;
 
-    applyCamera();
+    camera_.apply();
     Vector3 right, up, back;
     getBillboardAxes(right, up, back);
     buildFrameGeometry(right, up);
@@ -259,7 +245,7 @@ void Yore::draw()
     const float feedbackAlpha = params.getFloat("feedbackalpha");
     YoreGeometry::scaleAlpha(puffQuads_, feedbackAlpha);
     YoreGeometry::scaleAlpha(starPoints_, feedbackAlpha);
-    applyCamera();
+    camera_.apply();
     feedback_.beginCapture();
     drawScene(true, feedbackAlpha);
     feedback_.endCapture();
@@ -270,13 +256,13 @@ void Yore::draw()
     feedback_.finish(params, position);
     poem_.drawCrisp();
 
-    const float fade = (1.0f - SyncCues::value("yorefadein")) + SyncCues::value("yorefadeout") + SyncCues::pulse(SceneChange);
+    const float fade = BlackFade::amount("yore", SceneChange);
     BlackFade::draw(fade);
 }
 
 void Yore::drawScene(bool feedbackPass, float alphaGain)
 {
-    applyCamera();
+    camera_.apply();
     drawMoon(alphaGain);
     drawShore(feedbackPass, alphaGain);
 
@@ -334,11 +320,8 @@ void Yore::drawShore(bool feedbackPass, float alphaGain)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
 
-    // The grid only feeds the trails, so it shows as a faint glow rather than as lines.
-    if (feedbackPass) {
-        glColor4f(1.0f, 1.0f, 1.0f, 0.04f);
-        YoreGeometry::draw(GL_LINES, grid_);
-    }
+    if (feedbackPass)
+        grid_.draw(GL_LINES);
 
     Params::instance().getColor3("shorecolor").setColor(0.3f * alphaGain);
     setScaledLineWidth(2.0f);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "core/math/CatmullRomCurve.h"
+#include "render/VertexBatch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/yore/MoonParticle.h"
 #include "scenes/yore/Star.h"
 #include "scenes/yore/YoreGeometry.h"
+#include "scenes/yore/YorePhase.h"
 
 #include <memory>
 #include <optional>
@@ -70,9 +72,8 @@ public:
 private:
     void buildShoreline(Params& params);
     void buildStars(Params& params);
-    void updateCameraAndFeedback(Params& params, int phase);
+    void updateCameraAndFeedback(Params& params, int cuts);
     void updatePuffs(Params& params, int phase);
-    void applyCamera() const;
     // alphaGain scales every alpha the pass draws (1 for the screen).
     void drawScene(bool feedbackPass, float alphaGain);
     void drawMoon(float alphaGain);
@@ -93,7 +94,7 @@ private:
 
     // Built once per init: the shore and the grid never move.
     std::vector<demomath::Vector3> shoreStrip_;
-    std::vector<demomath::Vector3> grid_;
+    VertexBatch grid_;
     // Built once per frame, kept to reuse their memory.
     std::vector<demomath::Vector3> outerArc_;
     std::vector<demomath::Vector3> innerArc_;

@@ -42,14 +42,14 @@ const PoemLine Poem[] = {
     {1, 2, White, {127500.0f, 129500.0f}, {132500.0f, 134500.0f}},
     {1, 3, White, {131000.0f, 133000.0f}, {136000.0f, 138000.0f}},
 };
-constexpr std::size_t PoemLines = std::size(Poem);
+static_assert(std::size(Poem) == Zived::PoemLines);
 constexpr float StanzaTops[] = {30.0f, 400.0f};
 
 } // namespace
 
 float Zived::fadeAmount()
 {
-    return (1.0f - SyncCues::value("kukkafadein")) + SyncCues::value("kukkafadeout") + SyncCues::pulse(SceneChange);
+    return BlackFade::amount("kukka", SceneChange);
 }
 
 MeadowPhase Zived::currentPhase()
@@ -61,7 +61,7 @@ PoemTable Zived::poemTable(const std::vector<std::string>& texts)
 {
     PoemTable table;
     table.stanzaTops.assign(std::begin(StanzaTops), std::end(StanzaTops));
-    for (std::size_t i = 0; i < PoemLines; ++i) {
+    for (std::size_t i = 0; i < std::size(Poem); ++i) {
         PoemTable::Line line;
         line.text = i < texts.size() ? texts[i] : std::string();
         line.stanza = Poem[i].stanza;
@@ -139,14 +139,14 @@ void Zived::draw()
     // The meadow does not move between the two passes: its vertices are built once.
     buildFrame(phase);
 
-    applyCamera();
+    camera_.apply();
     drawNoiseOverlay(0.02f, 0.1f);
 
-    applyCamera();
+    camera_.apply();
     drawScene(phase, false);
 
     feedback_.beginCapture();
-    applyCamera();
+    camera_.apply();
     drawScene(phase, true);
     feedback_.endCapture();
 

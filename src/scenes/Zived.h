@@ -17,6 +17,8 @@ class Params;
 
 class Zived : public Scene {
 public:
+    static constexpr int PoemLines = 8;
+
     // Runs again on a reload: the meadow, the feedback effect, the wind and the text lines of the
     // previous run are replaced, not added to.
     void init() override;
@@ -29,7 +31,6 @@ public:
     const WindParticleSystem& wind() const { return wind_; }
     const TimedText& text() const { return poem_.text(); }
     const PoemText& poem() const { return poem_; }
-    float flowerFade() const { return flowerFade_; }
     // Null before init.
     const FeedbackEffect* feedbackEffect() { return feedback_.effect(); }
 
@@ -45,7 +46,6 @@ public:
     static PoemTable poemTable(const std::vector<std::string>& texts);
 
 private:
-    void applyCamera() const { camera_.apply(); }
     void drawScene(const MeadowPhase& phase, bool feedbackPass);
     void setUpWind(Params& params);
 

@@ -12,7 +12,9 @@ namespace democore {
 
 class Params {
 public:
+    // The process-wide store the scenes read; a store of one's own (a test, a tool) starts empty.
     static Params& instance();
+    Params() = default;
 
     // Selects the namespace of the one-argument getters (lower-cased).
     void useNamespace(const std::string& name);
@@ -58,8 +60,6 @@ public:
     void reset();
 
 private:
-    Params() = default;
-
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
 };

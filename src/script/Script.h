@@ -1,14 +1,16 @@
 // script: the tuning values and the script that fills them.
 //
 // The typed parameter store by namespace, the script reader (prepared lines and the block
-// grammar), the loader that fills the parameter store and the sync data and hands the other
-// blocks to the folders that registered for them, the config block as a plain struct, and the
-// script dump. Depends on core, core/math and audio (the sync data it fills).
+// grammar), the loader that fills the parameter store and the sync data it is given, hands the
+// other blocks to the folders that registered for them and returns the config block and the
+// parse errors (ScriptLoadResult), and the script dump. Depends on core, core/math and sync (the
+// timing data it fills).
 #pragma once
 
 #include "script/ParamNamespace.h"
 #include "script/Params.h"
 #include "script/ScriptConfig.h"
 #include "script/ScriptDump.h"
+#include "script/ScriptLoadResult.h"
 #include "script/ScriptLoader.h"
 #include "script/ScriptReader.h"

@@ -10,7 +10,9 @@
 #include "core/TextParse.h"
 #include "script/Params.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace democore {
@@ -39,6 +41,75 @@ bool parseBlendFactor(const std::string& text, unsigned int& out)
     return false;
 }
 
+// One typed parameter line: how many value tokens follow "=" and how they are read and stored.
+struct ParameterType {
+    const char* name;
+    std::size_t values;
+    bool (*store)(Params& params, const std::string& ns, const std::string& key, const ScriptReader::Tokens& tokens);
+};
+
+constexpr std::size_t FirstValue = 3;
+
+// Reads N floats from the first value token on and hands them to store; false when any cannot be read.
+template <std::size_t N, typename Store>
+bool storeFloats(const ScriptReader::Tokens& tokens, Store store)
+{
+    float f[N] = {};
+    if (!ScriptReader::parseFloats(tokens, FirstValue, N, f))
+        return false;
+    store(f);
+    return true;
+}
+
+// Reads one value token with parse and hands the value to store; false when it cannot be read.
+template <typename T, typename Parse, typename Store>
+bool storeOne(const ScriptReader::Tokens& tokens, Parse parse, Store store)
+{
+    T value{};
+    if (!parse(tokens[FirstValue], value))
+        return false;
+    store(value);
+    return true;
+}
+
+using Tokens = ScriptReader::Tokens;
+
+const ParameterType ParameterTypes[] = {
+    {"float", 1,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeOne<float>(t, TextParse::parseFloat, [&](float v) { p.addFloat(ns, key, v); });
+     }},
+    {"int", 1,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeOne<int>(t, TextParse::parseInt, [&](int v) { p.addInt(ns, key, v); });
+     }},
+    {"bool", 1,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeOne<bool>(t, TextParse::parseBool, [&](bool v) { p.addBool(ns, key, v); });
+     }},
+    {"blendmode", 1,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeOne<unsigned int>(t, parseBlendFactor, [&](unsigned int v) { p.addBlendmode(ns, key, v); });
+     }},
+    {"vector3", 3,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeFloats<3>(t, [&](const float* f) { p.addVector3(ns, key, demomath::Vector3(f[0], f[1], f[2])); });
+     }},
+    {"range", 2,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeFloats<2>(t, [&](const float* f) { p.addRange(ns, key, demomath::Range(f[0], f[1])); });
+     }},
+    {"color3", 3,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeFloats<3>(t, [&](const float* f) { p.addColor3(ns, key, demomath::Color3(f[0], f[1], f[2])); });
+     }},
+    {"color4", 4,
+     [](Params& p, const std::string& ns, const std::string& key, const Tokens& t) {
+         return storeFloats<4>(
+             t, [&](const float* f) { p.addColor4(ns, key, demomath::Color4(f[0], f[1], f[2], f[3])); });
+     }},
+};
+
 } // namespace
 
 void ScriptLoader::setBlockHandler(const std::string& keyword, BlockHandler handler)
@@ -56,23 +127,26 @@ bool ScriptLoader::parseInt(const std::string& text, int& out)
     return TextParse::parseInt(text, out);
 }
 
-bool ScriptLoader::loadScript(const std::string& path)
+ScriptLoadResult ScriptLoader::load(const std::string& path)
 {
+    return load(path, Params::instance(), SyncManager::instance());
+}
+
+ScriptLoadResult ScriptLoader::load(const std::string& path, Params& params, SyncManager& sync)
+{
+    ScriptLoadResult result;
     Log::write("loading script ", path);
-    if (problems_)
-        problems_->clear(LoadProblems::Source::Script);
     if (!reader_.readFile(path)) {
         // Nothing is cleared: a failed reload keeps what the last good load set.
         Log::write("cannot open script file ", path, " for reading!");
-        if (problems_)
-            problems_->add(LoadProblems::Source::Script, "cannot open script file " + path);
+        result.problems.add(LoadProblems::Source::Script, "cannot open script file " + path);
         Log::write("Parsing done!");
-        return true;
+        return result;
     }
-
-    config_ = ScriptConfig{};
-    SyncManager::instance().clear();
-    Params::instance().clear();
+    result.read = true;
+    reader_.setProblems(&result.problems);
+    sync.clear();
+    params.clear();
 
     Tokens tokens;
     for (;;) {
@@ -87,7 +161,7 @@ bool ScriptLoader::loadScript(const std::string& path)
         if (keyword == "namespace") {
             if (tokens.size() == 2) {
                 currentNamespace_ = toLower(tokens[1]);
-                parseNamespace(Params::instance());
+                parseNamespace(params);
             } else {
                 reader_.reportError("namespace declaration must have exactly 2 tokens");
             }
@@ -95,7 +169,7 @@ bool ScriptLoader::loadScript(const std::string& path)
         }
         if (keyword == "config") {
             // The config block's name is never used, so a header without one is fine.
-            parseConfig(config_);
+            parseConfig(result.config);
             continue;
         }
         const auto handler = handlers_.find(keyword);
@@ -116,20 +190,21 @@ bool ScriptLoader::loadScript(const std::string& path)
             Bpm bpm;
             bpm.setName(name);
             parseBpm(bpm);
-            SyncManager::instance().addBpm(name, bpm);
+            sync.addBpm(name, bpm);
         } else if (keyword == "trigger") {
             TriggerSystem triggers;
             parseTrigger(triggers);
-            SyncManager::instance().addTriggers(name, triggers);
+            sync.addTriggers(name, triggers);
         } else {
             Event event;
             parseEvent(event);
-            SyncManager::instance().addEvent(name, event);
+            sync.addEvent(name, event);
         }
     }
 
+    reader_.setProblems(nullptr);
     Log::write("Parsing done!");
-    return true;
+    return result;
 }
 
 bool ScriptLoader::parseNamespace(Params& params)
@@ -152,70 +227,8 @@ void ScriptLoader::parseParameterLine(Params& params, const Tokens& tokens)
 
     const std::string& type = tokens[0];
     const std::string& key = tokens[1];
-    const std::string what = type + " \"" + key + "\"";
     const std::string& ns = currentNamespace_;
-    float f[4] = {};
-
-    if (type == "float") {
-        if (!reader_.hasValues(tokens, 3, 1, what))
-            return;
-        if (TextParse::parseFloat(tokens[3], f[0]))
-            params.addFloat(ns, key, f[0]);
-        else
-            reader_.reportError("cannot parse float");
-    } else if (type == "int") {
-        if (!reader_.hasValues(tokens, 3, 1, what))
-            return;
-        int value = 0;
-        if (TextParse::parseInt(tokens[3], value))
-            params.addInt(ns, key, value);
-        else
-            reader_.reportError("cannot parse int");
-    } else if (type == "bool") {
-        if (!reader_.hasValues(tokens, 3, 1, what))
-            return;
-        bool value = false;
-        if (TextParse::parseBool(tokens[3], value))
-            params.addBool(ns, key, value);
-        else
-            reader_.reportError("cannot parse bool");
-    } else if (type == "blendmode") {
-        if (!reader_.hasValues(tokens, 3, 1, what))
-            return;
-        unsigned int value = 0;
-        if (parseBlendFactor(tokens[3], value))
-            params.addBlendmode(ns, key, value);
-        else
-            reader_.reportError("cannot parse blendmode");
-    } else if (type == "vector3") {
-        if (!reader_.hasValues(tokens, 3, 3, what))
-            return;
-        if (ScriptReader::parseFloats(tokens, 3, 3, f))
-            params.addVector3(ns, key, demomath::Vector3(f[0], f[1], f[2]));
-        else
-            reader_.reportError("cannot parse vector3");
-    } else if (type == "range") {
-        if (!reader_.hasValues(tokens, 3, 2, what))
-            return;
-        if (ScriptReader::parseFloats(tokens, 3, 2, f))
-            params.addRange(ns, key, demomath::Range(f[0], f[1]));
-        else
-            reader_.reportError("cannot parse range");
-    } else if (type == "color3") {
-        if (!reader_.hasValues(tokens, 3, 3, what))
-            return;
-        if (ScriptReader::parseFloats(tokens, 3, 3, f))
-            params.addColor3(ns, key, demomath::Color3(f[0], f[1], f[2]));
-        else
-            reader_.reportError("cannot parse color3");
-    } else if (type == "color4") {
-        if (!reader_.hasValues(tokens, 3, 4, what))
-            return;
-        if (ScriptReader::parseFloats(tokens, 3, 4, f))
-            params.addColor4(ns, key, demomath::Color4(f[0], f[1], f[2], f[3]));
-        else
-            reader_.reportError("cannot parse color4");
-    } else if (type == "string") {
+    if (type == "string") {
         // An empty string is a value too, so no value token is needed.
         std::string value;
         for (std::size_t i = 3; i < tokens.size(); ++i) {
@@ -224,9 +237,18 @@ void ScriptLoader::parseParameterLine(Params& params, const Tokens& tokens)
             value += tokens[i];
         }
         params.addString(ns, key, value);
-    } else {
-        reader_.unknownSymbol(type);
+        return;
     }
+    const auto found = std::find_if(std::begin(ParameterTypes), std::end(ParameterTypes),
+                                    [&type](const ParameterType& t) { return type == t.name; });
+    if (found == std::end(ParameterTypes)) {
+        reader_.unknownSymbol(type);
+        return;
+    }
+    if (!reader_.hasValues(tokens, 3, found->values, type + " \"" + key + "\""))
+        return;
+    if (!found->store(params, ns, key, tokens))
+        reader_.reportError(std::string("cannot parse ") + found->name);
 }
 
 bool ScriptLoader::parseConfig(ScriptConfig& config)

@@ -1,11 +1,12 @@
 // ScriptLoader: reads data/script.txt block by block. It fills the parameter store and the
-// synchronisation data itself, collects the config block into a ScriptConfig for the wiring to
-// apply, and hands every other named block (texture, mesh, material, rendertarget) to the
-// handler that the folder owning that kind of thing registered for its keyword. A fresh loader
-// is used for each load. Errors are logged with their line number and parsing goes on.
+// synchronisation data it is given (the process-wide ones unless told otherwise), returns the
+// config block's values and the parse errors for the wiring to apply and show, and hands every
+// other named block (texture, mesh, material, rendertarget) to the handler that the folder owning
+// that kind of thing registered for its keyword. A fresh loader is used for each load. Errors
+// are logged with their line number and parsing goes on.
 #pragma once
 
-#include "script/ScriptConfig.h"
+#include "script/ScriptLoadResult.h"
 #include "script/ScriptReader.h"
 
 #include <functional>
@@ -17,8 +18,8 @@ namespace democore {
 
 class Bpm;
 class Event;
-class LoadProblems;
 class Params;
+class SyncManager;
 class TriggerSystem;
 
 class ScriptLoader {
@@ -30,24 +31,11 @@ public:
     // A keyword without a handler (and not bpm, trigger or event) is an unknown block.
     void setBlockHandler(const std::string& keyword, BlockHandler handler);
 
-    // The whole load: clears the parameter store and the sync data, then parses every block.
-    // True in every case; a file that cannot be opened leaves all stores as they were.
-    bool loadScript(const std::string& path);
-
-    // Where parse errors are kept besides the log; each load first clears the script's share.
-    void setProblems(LoadProblems* problems)
-    {
-        problems_ = problems;
-        reader_.setProblems(problems);
-    }
-
-    // The config block of the last load.
-    const ScriptConfig& config() const { return config_; }
-
-    bool readFile(const std::string& path) { return reader_.readFile(path); }
-    bool nextLine(Tokens& tokens) { return reader_.nextLine(tokens); }
-    void reportError(const std::string& message) { reader_.reportError(message); }
-    const std::vector<ScriptLine>& lines() const { return reader_.lines(); }
+    // The whole load into the process-wide parameter store and sync data.
+    ScriptLoadResult load(const std::string& path);
+    // The whole load: clears params and sync, then parses every block into them. A file that
+    // cannot be opened leaves both as they were.
+    ScriptLoadResult load(const std::string& path, Params& params, SyncManager& sync);
 
     // The number readers of the data set's text formats (see TextParse).
     static bool parseFloat(const std::string& text, float& out);
@@ -65,9 +53,7 @@ private:
 
     ScriptReader reader_;
     std::map<std::string, BlockHandler> handlers_;
-    ScriptConfig config_;
     std::string currentNamespace_;
-    LoadProblems* problems_ = nullptr;
 };
 
 } // namespace democore

@@ -14,7 +14,9 @@ namespace democore {
 
 class SyncManager {
 public:
+    // The process-wide store the scenes read; a store of one's own (a test, a tool) starts empty.
     static SyncManager& instance();
+    SyncManager() = default;
 
     // Register under name, replacing an earlier entry of that name.
     void addBpm(const std::string& name, const Bpm& bpm);
@@ -41,8 +43,6 @@ public:
     const std::map<std::string, Event>& events() const { return events_; }
 
 private:
-    SyncManager() = default;
-
     SyncClock clock_;
 
     std::map<std::string, Bpm> bpms_;

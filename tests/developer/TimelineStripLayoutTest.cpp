@@ -330,9 +330,10 @@ TEST(StripLayoutDemo, TheDemoDataKeepsToTheBottomFifthWithEveryNameShown)
     LogCapture quiet;
     SyncManager::instance().clear();
     ScriptLoader loader;
-    ASSERT_TRUE(loader.loadScript(std::string(SOURCE_ROOT) + "/data/script.txt"));
+    const ScriptLoadResult loaded = loader.load(std::string(SOURCE_ROOT) + "/data/script.txt");
+    ASSERT_TRUE(loaded.read);
     const SyncTimeline source =
-        SyncTimeline::build(SyncManager::instance(), DemoTimeline::spans(), 0, loader.config().endTime.value_or(0));
+        SyncTimeline::build(SyncManager::instance(), DemoTimeline::spans(), 0, loaded.config.endTime.value_or(0));
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const TimelineStripLayout layout(source, width, height, narrowType);

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static democore::LoadProblems problems;
     democore::ScriptLoader loader;
     democore::ResourceBlocks::registerWith(loader);
-    loader.setProblems(&problems);
-    loader.loadScript(input.write(data, size));
+    problems.replace(democore::LoadProblems::Source::Script, loader.load(input.write(data, size)).problems);
     // The queries the scenes make of what was loaded.
     for (const auto& [name, list] : democore::SyncManager::instance().triggerLists()) {
         list.pulseAt(1000);

@@ -4,7 +4,7 @@
 
 #include "core/math/MathUtils.h"
 #include "render/Primitives.h"
-#include "support/GLTestContext.h"
+#include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
 #include "GLProbe.h"
 
@@ -20,31 +20,23 @@ namespace {
 constexpr int windowWidth = 320; // 4:3
 constexpr int windowHeight = 240;
 
-class DrawHelpersTest : public ::testing::Test {
+class DrawHelpersTest : public GLRenderTest<windowWidth, windowHeight> {
 protected:
-    void SetUp() override
+    void addImages() override
     {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        LogCapture quiet;
-        textures.clear();
-        textures.startUp();
         textures.addImage("wide.png", createBlankImage(256, 128));
         textures.addImage("red.png", probe::solidImage(64, 255, 0, 0));
         textures.addImage("target", createBlankImage(64, 64));
         for (const char* name : {"kohina1.png", "kohina2.png", "kohina3.png"})
             textures.addImage(name, probe::solidImage(32, 255, 255, 255));
-        textures.uploadTextures();
+    }
+    void prepare() override
+    {
         GLView::instance().restorePerspective();
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         fillWindow(0.0f, 0.0f, 1.0f);
-    }
-    void TearDown() override
-    {
-        if (ctx.valid())
-            textures.clear();
     }
 
     static void fillWindow(float r, float g, float b)
@@ -60,9 +52,6 @@ protected:
         EXPECT_NEAR(v->s, s, 1e-5f) << "at " << x << "," << y;
         EXPECT_NEAR(v->t, t, 1e-5f) << "at " << x << "," << y;
     }
-
-    GLTestContext ctx{windowWidth, windowHeight};
-    TextureManager& textures = TextureManager::instance();
 };
 
 TEST_F(DrawHelpersTest, FullscreenQuadTextureCoordinates)

@@ -5,7 +5,7 @@
 
 #include "core/math/MathUtils.h"
 #include "resources/ShaderManager.h"
-#include "support/GLTestContext.h"
+#include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
 #include "GLProbe.h"
 
@@ -21,16 +21,10 @@ namespace {
 constexpr int windowSize = 128;
 constexpr int targetSize = 64;
 
-class FeedbackEffectTest : public ::testing::Test {
+class FeedbackEffectTest : public GLRenderTest<windowSize, windowSize> {
 protected:
-    void SetUp() override
+    void addImages() override
     {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        LogCapture quiet;
-        textures.clear();
-        shaders.releaseAll();
-        textures.startUp();
         textures.addImage("feedback_0", createBlankImage(targetSize, targetSize));
         textures.addImage("feedbackflow", createBlankImage(targetSize, targetSize));
         textures.addImage("flowtest.png", probe::solidImage(32, 128, 128, 128));
@@ -43,17 +37,12 @@ protected:
             textures.addImage(FeedbackEffect::causticsImageName(frame),
                               probe::solidImage(32, odd ? 255 : 0, odd ? 0 : 255, 0));
         }
-        textures.uploadTextures();
+    }
+    void prepare() override
+    {
         shaders.loadShaders(std::string(FIXTURE_DIR) + "/shaders/");
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    void TearDown() override
-    {
-        if (!ctx.valid())
-            return;
-        shaders.releaseAll();
-        textures.clear();
     }
 
     // The effect as a scene sets it up; with these values the test program shifts the image by
@@ -123,10 +112,6 @@ protected:
         return v;
     }
     GLuint feedbackProgram() const { return shaders.shaders().at("feedback")->program(); }
-
-    GLTestContext ctx{windowSize, windowSize};
-    TextureManager& textures = TextureManager::instance();
-    ShaderManager& shaders = ShaderManager::instance();
 };
 
 TEST_F(FeedbackEffectTest, DefaultsAsConstructed)

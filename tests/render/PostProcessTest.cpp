@@ -5,7 +5,7 @@
 #include "render/DrawHelpers.h"
 #include "resources/FBOManager.h"
 #include "resources/ShaderManager.h"
-#include "support/GLTestContext.h"
+#include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
 #include "GLProbe.h"
 
@@ -19,31 +19,20 @@ namespace {
 
 constexpr int windowSize = 256;
 
-class PostProcessTest : public ::testing::Test {
+class PostProcessTest : public GLRenderTest<windowSize, windowSize> {
 protected:
-    void SetUp() override
+    void addImages() override
     {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        LogCapture quiet;
-        textures.clear();
-        shaders.releaseAll();
-        textures.startUp();
         for (const auto& [name, size] : std::vector<std::pair<std::string, int>>{
                  {"postprocess_2048", 2048}, {"postprocess_1024", 1024}, {"postprocess_512", 512},
                  {"postprocess_256", 256}, {"postprocess_256_2", 256}, {"postprocess_128", 128},
                  {"postprocess_128_2", 128}, {"postprocess_64", 64}})
             textures.addImage(name, createBlankImage(size, size));
-        textures.uploadTextures();
+    }
+    void prepare() override
+    {
         shaders.loadShaders(std::string(FIXTURE_DIR) + "/shaders/");
         clearWindow();
-    }
-    void TearDown() override
-    {
-        if (!ctx.valid())
-            return;
-        shaders.releaseAll();
-        textures.clear();
     }
 
     static void clearWindow()
@@ -86,9 +75,6 @@ protected:
         return v;
     }
 
-    GLTestContext ctx{windowSize, windowSize};
-    TextureManager& textures = TextureManager::instance();
-    ShaderManager& shaders = ShaderManager::instance();
     PostProcess& post = PostProcess::instance();
 };
 

@@ -5,7 +5,7 @@
 #include "core/math/MathUtils.h"
 #include "render/Primitives.h"
 
-#include "support/GLTestContext.h"
+#include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
 #include "GLProbe.h"
 
@@ -22,26 +22,18 @@ namespace {
 constexpr int windowWidth = 320;
 constexpr int windowHeight = 240;
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public GLRenderTest<windowWidth, windowHeight> {
 protected:
-    void SetUp() override
+    void addImages() override
     {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        LogCapture quiet;
-        textures.clear();
-        textures.startUp();
         textures.addImage("face0", createBlankImage(32, 32));
         textures.addImage("flat.png", probe::solidImage(32, 255, 255, 255));
-        textures.uploadTextures();
+    }
+    void prepare() override
+    {
         glDisable(GL_LIGHTING);
         glDisable(GL_CULL_FACE);
         glDisable(GL_TEXTURE_2D);
-    }
-    void TearDown() override
-    {
-        if (ctx.valid())
-            textures.clear();
     }
 
     // An orthographic box of ±extent in all three axes; window z maps back to eye z.
@@ -60,9 +52,6 @@ protected:
         return Vector3((v.x / windowWidth * 2.0f - 1.0f) * extent, (v.y / windowHeight * 2.0f - 1.0f) * extent,
                        -(v.z * 2.0f - 1.0f) * extent);
     }
-
-    GLTestContext ctx{windowWidth, windowHeight};
-    TextureManager& textures = TextureManager::instance();
 };
 
 TEST_F(PrimitivesTest, DashedLineDrawsWholePeriods)

@@ -1,13 +1,11 @@
 #include "SyncPlot.h"
 
 #include "CueSheet.h"
-#include "DemoStartup.h"
 #include "DemoTimeline.h"
 #include "OffBeatReport.h"
 #include "PlotLayout.h"
 #include "PlotPainter.h"
 #include "Spectrogram.h"
-#include "System.h"
 #include "WaveEnvelope.h"
 #include "audio/DecodedTrack.h"
 #include "sync/SyncManager.h"
@@ -15,6 +13,8 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/Version.h"
+#include "resources/ResourceBlocks.h"
+#include "script/ScriptLoader.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,22 +34,24 @@ std::string seconds(int ms)
     return text.str();
 }
 
-// The script through the demo's own start-up step; what the loader logs beyond its routine
-// lines (parse errors) goes to err.
-void loadScript(const std::string& path, std::ostream& err)
+// The demo's end when the script's config block names none, as in the demo itself.
+constexpr int DefaultEndMs = 1000;
+
+// The script as the demo reads it, resource blocks included (their contents are not needed, but
+// they are no errors); its parse errors go to err, the log stays quiet.
+democore::ScriptLoadResult loadScript(const std::string& path, std::ostream& err)
 {
-    std::ostringstream log;
-    democore::Log::redirect(&log);
-    democore::loadScript(path);
+    std::ostringstream quiet;
+    democore::Log::redirect(&quiet);
+    democore::ScriptLoader loader;
+    democore::ResourceBlocks::registerWith(loader);
+    democore::ScriptLoadResult result = loader.load(path);
     democore::Log::redirect(nullptr);
-    std::istringstream lines(log.str());
-    constexpr std::size_t StampLength = 24;
-    for (std::string line; std::getline(lines, line);) {
-        const std::string message = line.size() > StampLength ? line.substr(StampLength) : line;
-        if (message.rfind("loading script ", 0) == 0 || message == "Parsing done!")
-            continue;
-        err << "sorrelvane-syncplot: " << path << ": " << message << "\n";
-    }
+    for (const auto& problem : result.problems.problems())
+        err << "sorrelvane-syncplot: " << problem.text << "\n";
+    if (result.problems.dropped() > 0)
+        err << "sorrelvane-syncplot: " << path << ": " << result.problems.dropped() << " more problems\n";
+    return result;
 }
 
 std::optional<democore::DecodedTrack> loadTrack(const std::string& path, std::ostream& err)
@@ -95,24 +97,25 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         err << "sorrelvane-syncplot: cannot read the script " << scriptPath << "\n";
         return Failed;
     }
-    loadScript(scriptPath, err);
+    const democore::ScriptLoadResult script = loadScript(scriptPath, err);
     if (const int stopped = interrupted(err))
         return stopped;
-    auto& system = democore::System::instance();
+    const int endMs = script.config.endTime.value_or(DefaultEndMs);
+    const std::string song = script.config.song.value_or("");
 
     const int from = options_.fromMs.value_or(0);
-    const int to = options_.toMs.value_or(system.endTime());
+    const int to = options_.toMs.value_or(endMs);
     if (to - from < PlotOptions::MinSpanMs) {
         err << "sorrelvane-syncplot: the range " << seconds(from) << " to " << seconds(to)
             << " s is empty or shorter than " << PlotOptions::MinSpanMs << " ms (the script ends at "
-            << seconds(system.endTime()) << " s)\n";
+            << seconds(endMs) << " s)\n";
         return BadRequest;
     }
 
     std::optional<democore::DecodedTrack> track;
     std::string trackPath = options_.trackFile;
-    if (trackPath.empty() && !system.song().empty())
-        trackPath = options_.dataDir + "/audio/" + system.song();
+    if (trackPath.empty() && !song.empty())
+        trackPath = options_.dataDir + "/audio/" + song;
     if (trackPath.empty())
         err << "sorrelvane-syncplot: the script names no song; drawn without waveform and spectrum\n";
     else

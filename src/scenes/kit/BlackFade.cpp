@@ -2,10 +2,17 @@
 
 #include "core/math/Color4.h"
 #include "render/DrawHelpers.h"
+#include "scenes/kit/SyncCues.h"
 
 #include <GL/glew.h>
 
 namespace democore {
+
+float BlackFade::amount(const std::string& scene, const char* cuts)
+{
+    return (1.0f - SyncCues::value(scene + "fadein")) + SyncCues::value(scene + "fadeout") +
+           (cuts ? SyncCues::pulse(cuts) : 0.0f);
+}
 
 void BlackFade::draw(float alpha)
 {

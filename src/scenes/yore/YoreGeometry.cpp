@@ -44,17 +44,6 @@ void YoreGeometry::innerArc(float startTurn, float endTurn, float size, std::vec
         out.push_back(centre + onCircle(v) * radius);
 }
 
-void YoreGeometry::grid(std::vector<Vector3>& out)
-{
-    out.clear();
-    for (float c = -GridExtent; c < GridExtent; c += GridSpacing) {
-        out.emplace_back(c, 0.0f, -GridExtent);
-        out.emplace_back(c, 0.0f, GridExtent);
-        out.emplace_back(-GridExtent, 0.0f, c);
-        out.emplace_back(GridExtent, 0.0f, c);
-    }
-}
-
 void YoreGeometry::shoreStrip(const demomath::CatmullRomCurve& shore, std::vector<Vector3>& out)
 {
     out.clear();

@@ -28,7 +28,7 @@ public:
     // is bounded (angles far apart, or so large that the step no longer moves them).
     static constexpr float ArcStep = 0.01f;
     static constexpr int MaxArcVertices = 1000;
-    // Half extent and spacing of the ground grid.
+    // Half extent and spacing of the ground grid on the plane y = 0.
     static constexpr float GridExtent = 10.0f;
     static constexpr float GridSpacing = 0.4f;
     // Parameter step of the shore line strip (201 vertices).
@@ -41,8 +41,6 @@ public:
     // 51 vertices from v = 0.5 to v = 1. When both ends have the same x (start + end = 0.5 or
     // 1.5) it meets the outer arc at its ends and closes the crescent.
     static void innerArc(float startTurn, float endTurn, float size, std::vector<demomath::Vector3>& out);
-    // Line pairs of the faint grid on the plane y = 0.
-    static void grid(std::vector<demomath::Vector3>& out);
     // The shore as a line strip; empty when the curve cannot be evaluated (fewer than four
     // points), since every sample would be the origin.
     static void shoreStrip(const demomath::CatmullRomCurve& shore, std::vector<demomath::Vector3>& out);

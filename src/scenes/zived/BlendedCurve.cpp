@@ -1,6 +1,6 @@
 #include "scenes/zived/BlendedCurve.h"
 
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 
 #include <algorithm>
 

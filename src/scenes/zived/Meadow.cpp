@@ -1,6 +1,7 @@
 #include "scenes/zived/Meadow.h"
 
 #include "core/math/MathUtils.h"
+#include "scenes/kit/LineGrid.h"
 #include "window/DrawingScale.h"
 
 #include <GL/glew.h>
@@ -53,14 +54,7 @@ void Meadow::buildGround(const demomath::Color3& color, float alpha)
     constexpr float Spacing = 0.3f;
     constexpr float Y = -2.0f;
     groundLines_.clear();
-    groundLines_.beginRun();
-    for (float d = -Extent; d < Extent; d += Spacing) {
-        groundLines_.add({d, Y, -Extent}, color, alpha);
-        groundLines_.add({d, Y, Extent}, color, alpha);
-        groundLines_.add({-Extent, Y, d}, color, alpha);
-        groundLines_.add({Extent, Y, d}, color, alpha);
-    }
-    groundLines_.endRun();
+    LineGrid::add(groundLines_, Extent, Spacing, Y, color, alpha);
 }
 
 void Meadow::drawFlowers() const

@@ -7,7 +7,7 @@
 #include "scenes/zived/Flower.h"
 #include "scenes/zived/MeadowSettings.h"
 #include "scenes/zived/Timothy.h"
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 
 #include <vector>
 

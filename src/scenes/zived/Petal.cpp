@@ -3,7 +3,7 @@
 #include "core/math/Matrix3.h"
 #include "scenes/zived/Flower.h"
 #include "scenes/zived/MeadowSettings.h"
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 
 namespace democore {
 

@@ -3,7 +3,7 @@
 #include "core/math/MathUtils.h"
 #include "scenes/zived/MeadowSettings.h"
 #include "scenes/zived/Stem.h"
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 
 #include <cmath>
 

@@ -42,8 +42,8 @@ protected:
     static std::vector<SceneTable> sceneTables()
     {
         return {
-            {"summer", Summer::poemTable(SceneText::loadFile(Data + "text/summer.txt", Summer::PoemLineCount))},
-            {"zived", Zived::poemTable(SceneText::loadFile(Data + "text/zived.txt", 8))},
+            {"summer", Summer::poemTable(SceneText::loadFile(Data + "text/summer.txt", Summer::PoemLines))},
+            {"zived", Zived::poemTable(SceneText::loadFile(Data + "text/zived.txt", Zived::PoemLines))},
             {"yore", Yore::poemTable(SceneText::loadFile(Data + "text/yore.txt", Yore::PoemLines + Yore::CreditLines))},
         };
     }

@@ -11,7 +11,7 @@
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "DemoStartup.h"
+#include "support/DemoScript.h"
 #include "support/GLTestContext.h"
 #include "window/DrawingScale.h"
 #include "support/LogCapture.h"
@@ -51,7 +51,7 @@ protected:
         textures.clear();
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
-        loadScript(DataPaths::Script);
+        loadDemoScript(DataPaths::Script);
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");

@@ -7,7 +7,7 @@
 #include "resources/TextureManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"
-#include "DemoStartup.h"
+#include "support/DemoScript.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -53,7 +53,7 @@ protected:
         TextureManager& textures = TextureManager::instance();
         textures.clear();
         textures.startUp();
-        loadScript("data/script.txt");
+        loadDemoScript("data/script.txt");
         textures.loadImages(graphics);
         textures.uploadTextures();
         ShaderManager::instance().releaseAll();

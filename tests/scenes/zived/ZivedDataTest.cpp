@@ -59,7 +59,7 @@ std::multimap<int, int> cueSheet(const std::string& kind, const std::string& nam
 TEST(ZivedData, ScriptTimesTheSceneByTheCueSheet)
 {
     LogCapture quiet;
-    ASSERT_TRUE(ScriptLoader().loadScript(Data + "script.txt"));
+    ASSERT_TRUE(ScriptLoader().load(Data + "script.txt").read);
     SyncManager& sync = SyncManager::instance();
     for (const char* name : {"kukkascenechange", "kukkaleimahdus"}) {
         const TriggerSystem* triggers = sync.getTriggers(name);

@@ -9,7 +9,7 @@
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "DemoStartup.h"
+#include "support/DemoScript.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -46,7 +46,7 @@ protected:
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
         Params::instance().reset();
-        loadScript("data/script.txt");
+        loadDemoScript("data/script.txt");
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");

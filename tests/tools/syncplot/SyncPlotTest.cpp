@@ -211,7 +211,8 @@ TEST_F(SyncPlotTest, RangeAndScriptProblemsAreReported)
     syncplottest::writeText("odd.txt", syncplottest::script(true) + "sparkle x\n{\n}\n");
     run = plot({"--script", "odd.txt", "--png", "odd.png"});
     EXPECT_EQ(run.status, SyncPlot::Done);
-    EXPECT_NE(run.err.find("odd.txt: "), std::string::npos) << "the loader's complaint is passed on";
+    EXPECT_NE(run.err.find("sorrelvane-syncplot: odd.txt line "), std::string::npos) << "the loader's complaint is passed on";
+    EXPECT_NE(run.err.find(": unknown block\n"), std::string::npos) << run.err;
 }
 
 // A flash report becomes a row between the events and the trigger lists: risk drawn where the

@@ -1,6 +1,6 @@
 // VertexBatch: coloured vertices gathered on the CPU in runs and sent to GL in one call, each
 // run drawn as its own primitive (a line strip, a triangle strip) in the order added. The
-// meadow fills its batches once per frame and sends them in both passes.
+// scenes fill their batches once per frame and send them in every pass.
 #pragma once
 
 #include "core/math/Color3.h"

@@ -1,4 +1,5 @@
-// Script loader: the whole-feature fixture with its exact log, short and broken lines, reloads.
+// The script loaded as the demo loads it (resource blocks registered, the config put into
+// System): the whole-feature fixture with its exact log, short and broken lines, reloads.
 #include "script/ScriptLoader.h"
 
 #include "ScriptStores.h"
@@ -251,9 +252,9 @@ TEST_F(ScriptLoaderTest, FixtureFillsEveryStore)
 
 TEST_F(ScriptLoaderTest, ReadFilePreparesLines)
 {
-    ScriptLoader loader;
-    ASSERT_TRUE(loader.readFile(everythingPath));
-    const auto& lines = loader.lines();
+    ScriptReader reader;
+    ASSERT_TRUE(reader.readFile(everythingPath));
+    const auto& lines = reader.lines();
     ASSERT_GE(lines.size(), 16u);
     // Comments and empty lines gone; lower case; TAB and ';' deleted, not replaced.
     EXPECT_EQ(lines[0].lineNumber, 8);
@@ -266,8 +267,8 @@ TEST_F(ScriptLoaderTest, ReadFilePreparesLines)
 
     ScriptLoader::Tokens tokens{"left", "alone"};
     for (std::size_t i = 0; i < lines.size(); ++i)
-        ASSERT_TRUE(loader.nextLine(tokens));
-    EXPECT_FALSE(loader.nextLine(tokens));
+        ASSERT_TRUE(reader.nextLine(tokens));
+    EXPECT_FALSE(reader.nextLine(tokens));
     EXPECT_EQ(tokens, (ScriptLoader::Tokens{"float", "last", "=", "1"}));
 }
 

@@ -33,9 +33,9 @@ inline bool loadLikeTheDemo(const std::string& path)
 {
     democore::ScriptLoader loader;
     democore::ResourceBlocks::registerWith(loader);
-    const bool ok = loader.loadScript(path);
-    democore::applyConfig(loader.config());
-    return ok;
+    const auto result = loader.load(path);
+    democore::applyConfig(result.config);
+    return true;
 }
 
 // The dump as the demo writes it: the namespaces and then the texture settings.

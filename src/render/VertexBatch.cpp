@@ -1,4 +1,4 @@
-#include "scenes/zived/VertexBatch.h"
+#include "render/VertexBatch.h"
 
 #include <GL/glew.h>
 
