@@ -38,8 +38,9 @@ TEST(LineGrid, AStepThatCannotMoveAddsNoLines)
         VertexBatch batch;
         LineGrid::add(batch, 10.0f, step, 0.0f, demomath::Color3(1.0f, 1.0f, 1.0f), 1.0f);
         EXPECT_LE(batch.vertices().size(), static_cast<std::size_t>(4 * LineGrid::MaxLines)) << step;
-        if (step <= 0.0f)
+        if (step <= 0.0f) {
             EXPECT_TRUE(batch.vertices().empty()) << step;
+        }
     }
 }
 
