@@ -5,11 +5,21 @@
 # kept in build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture.
 #
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image track cues flash
+#   scripts/fuzz.sh --runs N [HARNESS...]       each harness until it has run N inputs
 #   FUZZ_JOBS=N                                 run N harnesses side by side (default 1)
+# A harness with a dictionary of its format's tokens (tests/fuzz/dict/<harness>.dict) gets it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-120}"
-shift || true
+runs=""
+if [ "${1:-}" = "--runs" ]; then
+  runs="${2:?--runs needs a number of inputs}"
+  [[ "$runs" =~ ^[0-9]+$ ]] || { echo "fuzz: --runs needs a whole number, got $runs" >&2; exit 2; }
+  shift 2
+  seconds=""
+else
+  seconds="${1:-120}"
+  shift || true
+fi
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(script font obj image track cues flash)
 build="$root/build-fuzz"
@@ -63,8 +73,11 @@ run() {
   local h="$1" bin="$build/tests/fuzz/${target[$1]}"
   local findings="$build/findings/$h" work="$build/work/$h"
   mkdir -p "$findings" "$work"
+  local limit=(-max_total_time="$seconds") dict=()
+  [ -z "$runs" ] || limit=(-runs="$runs")
+  [ -f "$root/tests/fuzz/dict/$h.dict" ] && dict=(-dict="$root/tests/fuzz/dict/$h.dict")
   # Each harness in its own folder: the path-taking readers write their scratch file there.
-  (cd "$work" && "$bin" "$corpus/$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$work" && "$bin" "$corpus/$h" "${limit[@]}" "${dict[@]}" -timeout=10 -rss_limit_mb=2048 \
      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 > "$build/$h.log" 2>&1) || true
   local execs cov ft
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$h.log" | grep -o '[0-9]*$' || echo "?")
@@ -72,7 +85,7 @@ run() {
   ft=$(grep -oE 'ft: [0-9]+' "$build/$h.log" | tail -1 | grep -o '[0-9]*' || echo "?")
   local found
   found=$(find "$findings" -type f | wc -l)
-  echo "fuzz $h: ${seconds}s, $execs execs, cov $cov, ft $ft, $found finding(s) in $findings (log: $build/$h.log)"
+  echo "fuzz $h: ${seconds:+${seconds}s, }$execs execs, cov $cov, ft $ft, $found finding(s) in $findings (log: $build/$h.log)"
 }
 
 jobs_max="${FUZZ_JOBS:-1}"
