@@ -35,16 +35,29 @@ void VertexBatch::reserve(std::size_t vertices, std::size_t runs)
 
 void VertexBatch::draw(unsigned int mode) const
 {
+    send(mode, true);
+}
+
+void VertexBatch::drawInCurrentColor(unsigned int mode) const
+{
+    send(mode, false);
+}
+
+void VertexBatch::send(unsigned int mode, bool colors) const
+{
     if (counts_.empty())
         return;
     // Client arrays: a buffer object left bound by the meshes would be read instead.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices_[0].x);
-    glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices_[0].r);
+    if (colors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices_[0].r);
+    }
     glMultiDrawArrays(static_cast<GLenum>(mode), firsts_.data(), counts_.data(), static_cast<GLsizei>(counts_.size()));
-    glDisableClientState(GL_COLOR_ARRAY);
+    if (colors)
+        glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 

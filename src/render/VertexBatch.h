@@ -40,8 +40,14 @@ public:
     // Every run as one primitive of mode (GL_LINE_STRIP, GL_TRIANGLE_STRIP ...) with the
     // vertex colours, from client memory. The current GL colour is undefined afterwards.
     void draw(unsigned int mode) const;
+    // The same in the current GL colour, the vertex colours left out. A colour that is the same
+    // all over is best given this way: the software rasteriser interpolates a colour array even
+    // where it does not change, and its rounding then shows in a feedback target.
+    void drawInCurrentColor(unsigned int mode) const;
 
 private:
+    void send(unsigned int mode, bool colors) const;
+
     std::vector<Vertex> vertices_;
     std::vector<int> firsts_;
     std::vector<int> counts_;

@@ -200,10 +200,12 @@ void Summer::drawSun(bool feedbackPass)
 void Summer::drawGround()
 {
     Params& params = Params::instance();
-    ground_.clear();
-    LineGrid::add(ground_, GroundExtent, GroundStep, GroundY, params.getColor3("groundcolor"),
-                  params.getFloat("groundalpha") * SyncCues::value("groundfadein"));
-    ground_.draw(GL_LINES);
+    const demomath::Color3 color = params.getColor3("groundcolor");
+    const float alpha = params.getFloat("groundalpha") * SyncCues::value("groundfadein");
+    if (ground_.vertices().empty())
+        LineGrid::add(ground_, GroundExtent, GroundStep, GroundY, color, alpha);
+    color.setColor(alpha);
+    ground_.drawInCurrentColor(GL_LINES);
 }
 
 void Summer::drawScene(bool feedbackPass)

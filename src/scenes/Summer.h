@@ -60,7 +60,7 @@ private:
     FeedbackGlowStage feedback_;
     PoemText poem_;
     WindParticleSystem wind_;
-    VertexBatch ground_; // refilled for every feedback pass, kept for its memory
+    VertexBatch ground_; // laid out once; drawn in the colour of the moment
 };
 
 } // namespace democore
