@@ -12,6 +12,7 @@
 #include "resources/MeshManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
+#include "support/DemoScript.h"
 
 inline void resetScriptStores()
 {
@@ -31,10 +32,7 @@ inline void resetScriptStores()
 // The load as the demo makes it: the resource blocks registered, the config put into System.
 inline bool loadLikeTheDemo(const std::string& path)
 {
-    democore::ScriptLoader loader;
-    democore::ResourceBlocks::registerWith(loader);
-    const auto result = loader.load(path);
-    democore::applyConfig(result.config);
+    democore::applyConfig(loadDemoScript(path).config);
     return true;
 }
 

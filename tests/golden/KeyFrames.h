@@ -20,6 +20,24 @@ struct KeyFrame {
     }
 };
 
+// The lines of a list file that are neither blank nor comments: its first word, and the rest
+// of the line to read on from.
+template <typename Handle>
+void readListLines(const std::string& path, Handle handle)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first;
+        if ((words >> first) && first[0] != '#')
+            handle(first, words);
+    }
+}
+
+// A moment in seconds as whole milliseconds.
+inline int listMs(const std::string& seconds) { return static_cast<int>(std::stod(seconds) * 1000.0 + 0.5); }
+
 // Test names and messages show the moment, not the struct's bytes.
 inline void PrintTo(const KeyFrame& frame, std::ostream* out) { *out << frame.ms << " ms (" << frame.what << ")"; }
 
@@ -31,24 +49,18 @@ struct KeyFrameList {
     static KeyFrameList read(const std::string& path)
     {
         KeyFrameList list;
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::string first;
-            if (!(words >> first) || first[0] == '#')
-                continue;
+        readListLines(path, [&list](const std::string& first, std::istringstream& words) {
             if (first == "size") {
                 words >> list.size;
             } else if (first == "fps") {
                 words >> list.fps;
             } else {
                 KeyFrame frame;
-                frame.ms = static_cast<int>(std::stod(first) * 1000.0 + 0.5);
+                frame.ms = listMs(first);
                 std::getline(words >> std::ws, frame.what);
                 list.frames.push_back(frame);
             }
-        }
+        });
         return list;
     }
 };

@@ -4,7 +4,6 @@
 
 #include "KeyFrames.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +26,7 @@ struct SizeFrameList {
     static SizeFrameList read(const std::string& path)
     {
         SizeFrameList list;
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::string first;
-            if (!(words >> first) || first[0] == '#')
-                continue;
+        readListLines(path, [&list](const std::string& first, std::istringstream& words) {
             if (first == "small") {
                 words >> list.small;
             } else if (first == "large") {
@@ -42,14 +35,14 @@ struct SizeFrameList {
                 words >> list.fps;
             } else {
                 SizeFrame size;
-                double from = 0.0;
+                std::string from = "0";
                 words >> from;
-                size.frame.ms = static_cast<int>(std::stod(first) * 1000.0 + 0.5);
-                size.fromMs = static_cast<int>(from * 1000.0 + 0.5);
+                size.frame.ms = listMs(first);
+                size.fromMs = listMs(from);
                 std::getline(words >> std::ws, size.frame.what);
                 list.frames.push_back(size);
             }
-        }
+        });
         return list;
     }
 };
