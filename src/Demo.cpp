@@ -114,6 +114,7 @@ void Demo::start()
     running_ = true;
     System::instance().playMusic();
     System::instance().timer().restart();
+    System::instance().timer().waitForMusic();
 }
 
 void Demo::stop()

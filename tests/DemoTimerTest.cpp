@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using democore::DemoTimer;
 
 namespace {
@@ -84,4 +86,60 @@ TEST(DemoTimer, SeekAndSetClampAtZero)
     EXPECT_EQ(timer.time(), 0);
     timer.set(-5);
     EXPECT_EQ(timer.time(), 0);
+}
+
+// The music is heard an output delay after play(): the clock waits for it instead of running
+// ahead and being snapped back at the first check.
+TEST(DemoTimer, WaitsForTheMusicAtTheStart)
+{
+    struct Step {
+        int elapsed;
+        int audioPos;
+        int audioLength;
+        int expected;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"silent for the output delay, then heard", {{16, 0, 200000, 0}, {16, 0, 200000, 0}, {16, 2, 200000, 2}, {16, 18, 200000, 18}}, false},
+        {"a long first frame takes the music's position", {{1331, 1285, 200000, 1285}, {20, 1305, 200000, 1305}}, false},
+        {"no track: runs free", {{100, 0, 0, 100}}, false},
+        {"music that never starts: the rule again after the wait",
+         {{300, 0, 200000, 0}, {300, 0, 200000, 0}, {100, 0, 200000, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        FakeClock clock;
+        DemoTimer timer(clock.source());
+        timer.restart();
+        timer.waitForMusic();
+        LogCapture capture;
+        for (const auto& step : c.steps) {
+            clock.now += step.elapsed;
+            timer.tick(step.audioPos, step.audioLength);
+            EXPECT_EQ(timer.time(), step.expected) << c.what;
+        }
+        EXPECT_EQ(capture.text().find("audio out of sync!") != std::string::npos, c.logged) << c.what;
+    }
+}
+
+TEST(DemoTimer, SeekOrPauseEndsTheWait)
+{
+    for (const bool seek : {true, false}) {
+        FakeClock clock;
+        DemoTimer timer(clock.source());
+        timer.restart();
+        timer.waitForMusic();
+        if (seek) {
+            timer.seekBy(1000);
+        } else {
+            timer.setPaused(true);
+            timer.setPaused(false);
+        }
+        clock.now += 20;
+        timer.tick(seek ? 1000 : 0, 200000);
+        EXPECT_EQ(timer.time(), seek ? 1020 : 20);
+    }
 }

@@ -25,7 +25,14 @@ void DemoTimer::restart()
 {
     startTick_ = lastTick_ = source_();
     paused_ = false;
+    waiting_ = false;
     time_ = 0;
+}
+
+void DemoTimer::waitForMusic()
+{
+    waiting_ = true;
+    waitStart_ = source_();
 }
 
 void DemoTimer::tick(int audioPos, int audioLength)
@@ -35,6 +42,15 @@ void DemoTimer::tick(int audioPos, int audioLength)
     lastTick_ = now;
     if (paused_)
         return;
+    if (waiting_) {
+        if (audioPos <= 0 && audioLength > 0 && now - waitStart_ < MaxMusicWaitMs)
+            return;
+        waiting_ = false;
+        if (audioPos > 0 && audioPos < audioLength) {
+            time_ = audioPos;
+            return;
+        }
+    }
     time_ += elapsed;
     // Near the end of the track the music position stops being a good reference.
     if (std::abs(time_ - audioPos) > 30 && time_ <= audioLength - 40) {
@@ -47,15 +63,18 @@ void DemoTimer::tick(int audioPos, int audioLength)
 void DemoTimer::setPaused(bool paused)
 {
     paused_ = paused;
+    waiting_ = false;
 }
 
 void DemoTimer::seekBy(int delta)
 {
+    waiting_ = false;
     time_ = std::max(0, time_ + delta);
 }
 
 void DemoTimer::set(int ms)
 {
+    waiting_ = false;
     time_ = std::max(0, ms);
 }
 

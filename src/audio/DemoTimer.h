@@ -14,6 +14,11 @@ public:
     explicit DemoTimer(TickSource source = {});
 
     void restart();
+    // The music is heard an output delay after it is started: until it is (a position above 0,
+    // or MaxMusicWaitMs at most, or a seek or pause first), the clock stands at its time and then
+    // takes the music's position, so the start is not a jump of that delay.
+    void waitForMusic();
+    static constexpr int MaxMusicWaitMs = 500;
     void tick(int audioPos, int audioLength);
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }
@@ -32,6 +37,8 @@ private:
     int startTick_ = 0;
     int lastTick_ = 0;
     int time_ = 0;
+    bool waiting_ = false;
+    int waitStart_ = 0;
 };
 
 } // namespace democore
