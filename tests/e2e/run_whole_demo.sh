@@ -42,6 +42,8 @@ check "[ \"\$(grep -v '^\$' messages.txt | tail -n 1)\" = 'demo quitting..' ]" "
 check "! grep -q 'Cannot find' messages.txt" "no missing shader, font, event, trigger list, mesh or material"
 check "! grep -q 'from params though it doesn.t exist' messages.txt" "no missing parameter"
 check "! grep -q 'parse error' messages.txt" "no script parse error"
+# In the sanitizer build a report ends the program with a status of its own; this names it.
+check "! grep -q 'Sanitizer' stderr.txt" "no sanitizer report"
 if [ -s heard.wav ] && command -v sox >/dev/null; then
   rms=$(sox heard.wav -n stat 2>&1 | awk '/RMS     amplitude/ { print $3 }')
   check "awk -v r=\"$rms\" 'BEGIN { exit !(r > 0.01) }'" "the music was heard (RMS $rms)"
