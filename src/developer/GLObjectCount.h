@@ -10,11 +10,13 @@ namespace democore {
 
 class GLObjectCount {
 public:
-    // Drivers hand names out from 1 upward and reuse freed ones, so live names stay low. The scan
-    // of a kind ends after this many dead names in a row past its last live one...
+    // Drivers hand out either the name above the highest one given so far (then reloads push
+    // live names ever higher) or the lowest free one (then live names stay low). So each kind
+    // is scanned up to the name a probe gets from the driver (made and deleted at once), and
+    // on past it until this many dead names in a row follow the last live one...
     static constexpr unsigned DeadRun = 4096;
-    // ...and never looks past this name.
-    static constexpr unsigned MaxName = 1u << 20;
+    // ...but never past this name.
+    static constexpr unsigned MaxName = 1u << 22;
 
     int textures = 0;
     int programs = 0;
@@ -22,10 +24,10 @@ public:
     int buffers = 0;
     int framebuffers = 0;
     int renderbuffers = 0;
-    // The highest live name of any kind: a leak the counts miss would still push it up.
+    // The highest live name of any kind (with a driver that never reuses names it only grows).
     unsigned highestName = 0;
 
-    // Needs a current context.
+    // Needs a current context; makes and deletes one probe object of each name space.
     static GLObjectCount take();
 
     // "textures=N programs=N shaders=N buffers=N framebuffers=N renderbuffers=N highest=N".

@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,22 +93,36 @@ TEST_F(GLObjectCountTest, EveryKindCountsWhatIsMadeAndDeleted)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Textures made and freed below a live one leave a gap; the scan goes on past it as long as
-// the gap is shorter than its dead run.
+// Objects made and freed below a live one leave a gap of dead names. A short gap is passed over
+// whatever the driver does; a long one (the driver hands out ever higher names, as Mesa does
+// for shaders, so every reload moves the live programs up) must not end the scan either.
 TEST_F(GLObjectCountTest, ALiveNameBeyondAGapIsCounted)
 {
-    const Kind& texture = kinds().front();
-    const int before = GLObjectCount::take().textures;
-    std::vector<GLuint> gap;
-    for (int i = 0; i < 200; ++i)
-        gap.push_back(texture.make());
-    const GLuint last = texture.make();
-    for (GLuint name : gap)
-        texture.remove(name);
-    const GLObjectCount count = GLObjectCount::take();
-    EXPECT_EQ(count.textures, before + 1);
-    EXPECT_GE(count.highestName, last);
-    texture.remove(last);
+    struct Case {
+        const char* name;
+        std::size_t kind;
+        int gap;
+    };
+    const Case cases[] = {
+        {"textures, short gap", 0, 200},
+        {"shaders, gap longer than the dead run", 2, static_cast<int>(GLObjectCount::DeadRun) + 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Kind& kind = kinds()[c.kind];
+        const int before = GLObjectCount::take().*kind.field;
+        std::vector<GLuint> gap;
+        for (int i = 0; i < c.gap; ++i)
+            gap.push_back(kind.make());
+        const GLuint last = kind.make();
+        for (GLuint name : gap)
+            kind.remove(name);
+        const GLObjectCount count = GLObjectCount::take();
+        EXPECT_EQ(count.*kind.field, before + 1);
+        EXPECT_GE(count.highestName, last);
+        kind.remove(last);
+        EXPECT_EQ(GLObjectCount::take().*kind.field, before);
+    }
 }
 
 TEST_F(GLObjectCountTest, StatsFileHoldsOneLineRewrittenEachInterval)
