@@ -144,6 +144,8 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     if (system.isDeveloperMode())
         errorPanel_.draw(demo_->loadProblems());
     drawTimelineStrip();
+    if (glStats_ && system.isDeveloperMode())
+        glStats_->update(system.timer().lastTick(), system.getTime());
     if (beforeSwap)
         beforeSwap();
     system.swapBuffers();

@@ -12,6 +12,7 @@
 #include "core/DataPaths.h"
 #include "core/FrameTimes.h"
 #include "developer/ErrorPanel.h"
+#include "developer/GLStatsFile.h"
 #include "developer/TimelineStrip.h"
 
 #include <chrono>
@@ -50,6 +51,10 @@ public:
     // Shows the timeline strip whatever the mode and the T key say (for tools that capture it).
     void pinTimelineStrip(bool on) { stripPinned_ = on; }
 
+    // Developer mode only: the live GL object counts rewritten to path about once a second (a
+    // soak run watches them); nothing changes in the log or on screen.
+    void writeGLStatsTo(const std::string& path) { glStats_ = std::make_unique<GLStatsFile>(path); }
+
     // Developer mode keeps every frame's time; the summary goes beside the log at the end.
     const FrameTimes& frameTimes() const { return frameTimes_; }
     static constexpr const char* FrameTimesFile = "frametimes.txt";
@@ -64,6 +69,7 @@ private:
     // Developer mode: reload on save, and the last load's errors on screen.
     std::unique_ptr<ReloadOnSave> reloadOnSave_;
     ErrorPanel errorPanel_;
+    std::unique_ptr<GLStatsFile> glStats_;
     TimelineStrip strip_;
     bool stripPinned_ = false;
     int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at

@@ -8,6 +8,7 @@
 #include "core/Version.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -63,6 +64,12 @@ int main(int argc, char** argv)
     if (!location.problem().empty())
         std::fprintf(stderr, "sorrelvane: %s\n", location.problem().c_str());
     Log::openFile(location.logPath());
+    // A run that watches itself asks for the GL object counts; the path is taken before the move.
+    std::string glStats;
+    if (const char* path = std::getenv("SORRELVANE_GL_STATS"); path && *path) {
+        std::error_code bad;
+        glStats = std::filesystem::absolute(path, bad).string();
+    }
     // Every path of the data set is relative to the folder that holds data/.
     std::error_code moved;
     std::filesystem::current_path(location.root(), moved);
@@ -72,6 +79,8 @@ int main(int argc, char** argv)
         app.demo().developerKeys().setDumpPath(location.dumpPath());
     if (!app.isReady())
         return app.exitStatus();
+    if (!glStats.empty())
+        app.writeGLStatsTo(glStats);
     app.loadAndStart();
     if (options->startMs)
         app.startAt(*options->startMs);

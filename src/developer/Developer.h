@@ -10,6 +10,8 @@
 
 #include "developer/ErrorPanel.h"
 #include "developer/FileWatch.h"
+#include "developer/GLObjectCount.h"
+#include "developer/GLStatsFile.h"
 #include "developer/InotifyFileWatch.h"
 #include "developer/ReloadScheduler.h"
 #include "developer/TimelineStrip.h"
