@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of tests/fuzz with clang (AddressSanitizer, UndefinedBehavior-
 # Sanitizer) into build-fuzz/ and runs each for the given number of seconds, seeded with the
-# committed data, the test fixtures and the reproducers. Inputs that crash, leak or time out are
-# kept in build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture.
+# committed corpus of the last long run (tests/fuzz/corpus/<harness>/), the committed data, the
+# test fixtures and the reproducers. Inputs that crash, leak or time out are kept in
+# build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture. The
+# corpus a run grows is left in build-fuzz/corpus/<harness>/ until that harness runs again.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image track cues flash
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image
+#                                               track cues flash scenetext commandline capture plot
 #   scripts/fuzz.sh --runs N [HARNESS...]       each harness until it has run N inputs
 #   FUZZ_JOBS=N                                 run N harnesses side by side (default 1)
 # A harness with a dictionary of its format's tokens (tests/fuzz/dict/<harness>.dict) gets it.
@@ -21,7 +24,8 @@ else
   shift || true
 fi
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(script font obj image track cues flash)
+all=(script font obj image track cues flash scenetext commandline capture plot)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=("${all[@]}")
 build="$root/build-fuzz"
 
 bash "$root/scripts/install-deps.sh" --hardening
@@ -32,15 +36,17 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORRELVANE_FUZZ
 
 declare -A target=([script]=fuzz_scriptloader [font]=fuzz_fontdescription [obj]=fuzz_objreader
                    [image]=fuzz_imagedecoder [track]=fuzz_trackdecoder [cues]=fuzz_cuesheet
-                   [flash]=fuzz_flashreport)
+                   [flash]=fuzz_flashreport [scenetext]=fuzz_scenetext [commandline]=fuzz_commandline
+                   [capture]=fuzz_captureoptions [plot]=fuzz_plotoptions)
 targets=()
 for h in "${harnesses[@]}"; do
-  [ -n "${target[$h]:-}" ] || { echo "fuzz: unknown harness $h (script font obj image track cues flash)" >&2; exit 2; }
+  [ -n "${target[$h]:-}" ] || { echo "fuzz: unknown harness $h (${all[*]})" >&2; exit 2; }
   targets+=("${target[$h]}")
 done
 cmake --build "$build" -j2 --target "${targets[@]}"
 
-# Seeds: small committed files of each kind, copied into a fresh corpus folder per harness.
+# Seeds: small committed files of each kind, copied into a fresh corpus folder per harness, after
+# the committed corpus and the harness's own seeds.
 seed() {
   local dir="$1"; shift
   mkdir -p "$dir"
@@ -50,9 +56,15 @@ seed() {
   return 0
 }
 corpus="$build/corpus"
-rm -rf "$corpus"
+for h in "${harnesses[@]}"; do
+  rm -rf "${corpus:?}/$h"
+  mkdir -p "$corpus/$h"
+  for from in corpus seeds; do
+    if [ -d "$root/tests/fuzz/$from/$h" ]; then cp -r "$root/tests/fuzz/$from/$h/." "$corpus/$h/"; fi
+  done
+done
 seed "$corpus/script" "$root"/data/script.txt "$root"/tests/fixtures/*.txt \
-  "$root"/tests/e2e/fixtures/data/script.txt "$root"/tests/fuzz/seeds/script/*
+  "$root"/tests/e2e/fixtures/data/script.txt
 seed "$corpus/font" "$root"/data/fonts/*.fnt "$root"/tests/resources/fonts/fixtures/*.fnt
 seed "$corpus/obj" "$root"/tests/resources/meshes/fixtures/*.obj "$root"/tests/e2e/fixtures/data/meshes/*.obj
 seed "$corpus/image" "$root"/tests/resources/fixtures/graphics/* "$root"/tests/resources/fixtures/hostile/* \
@@ -60,6 +72,7 @@ seed "$corpus/image" "$root"/tests/resources/fixtures/graphics/* "$root"/tests/r
 seed "$corpus/track" "$root"/tests/e2e/fixtures/data/audio/*
 seed "$corpus/cues" "$root"/data/cues.txt
 seed "$corpus/flash" "$root"/tests/tools/flashcheck/fixtures/*.txt
+seed "$corpus/scenetext" "$root"/data/text/*.txt
 # The soundtrack cut short, as the damaged-track reproducer was, and small files of other formats.
 head -c 6000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_6000.ogg"
 head -c 40000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_40000.ogg"
@@ -76,7 +89,7 @@ run() {
   local limit=(-max_total_time="$seconds") dict=()
   [ -z "$runs" ] || limit=(-runs="$runs")
   [ -f "$root/tests/fuzz/dict/$h.dict" ] && dict=(-dict="$root/tests/fuzz/dict/$h.dict")
-  # Each harness in its own folder: the path-taking readers write their scratch file there.
+  # Each harness in its own folder: nothing it leaves behind lands in the tree.
   (cd "$work" && "$bin" "$corpus/$h" "${limit[@]}" "${dict[@]}" -timeout=10 -rss_limit_mb=2048 \
      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 > "$build/$h.log" 2>&1) || true
   local execs cov ft
