@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +21,9 @@ public:
     FuzzInput(const FuzzInput&) = delete;
     FuzzInput& operator=(const FuzzInput&) = delete;
 
-    // The input's bytes as text; the log of the last input is dropped.
+    // The input's bytes as text.
     std::string_view text(const std::uint8_t* data, std::size_t size)
     {
-        discard_.str("");
         return {reinterpret_cast<const char*>(data), size};
     }
 
@@ -42,7 +41,8 @@ public:
     }
 
 private:
-    std::ostringstream discard_;
+    // A stream without a buffer takes every line and keeps none.
+    std::ostream discard_{nullptr};
 };
 
 // What a reader accepted; a refusal always says why, or the harness stops there.
