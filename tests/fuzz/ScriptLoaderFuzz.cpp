@@ -11,10 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static FuzzInput input;
-    // Kept across inputs, as developer mode keeps them across reloads.
-    static democore::LoadProblems problems;
-    static democore::Params params;
-    static democore::SyncManager sync;
+    // Fresh stores per input: what one input leaves behind would make libFuzzer look for a leak
+    // after every input.
+    democore::LoadProblems problems;
+    democore::Params params;
+    democore::SyncManager sync;
     democore::ScriptLoader loader;
     democore::ResourceBlocks::registerWith(loader, democore::ResourceBlocks::Use::CheckOnly);
     problems.replace(democore::LoadProblems::Source::Script,
