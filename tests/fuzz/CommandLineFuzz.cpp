@@ -24,11 +24,8 @@ namespace {
 // program in prefix/bin; every folder of it holds a file, so that only what an input made is empty.
 struct Scratch {
     fs::path root;
-    fs::path run;
 
-    Scratch()
-          : root(fs::weakly_canonical(base()) / ("sorrelvane_fuzz_scratch_" + std::to_string(::getpid()))),
-            run(root / "run")
+    Scratch() : root(fs::weakly_canonical(base()) / ("sorrelvane_fuzz_scratch_" + std::to_string(::getpid())))
     {
         fs::remove_all(root);
         fs::create_directories(root / "work" / "data");
@@ -44,6 +41,7 @@ struct Scratch {
         fs::remove_all(root, error);
     }
     Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 
     // Memory, where there is a memory file system: a folder made and taken away per input on
     // the disk costs a wait for it on every input.
@@ -53,7 +51,6 @@ struct Scratch {
         return fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
                                                                                         : fs::current_path();
     }
-    Scratch& operator=(const Scratch&) = delete;
 
     // value as a path inside the scratch folder, ".." left out. A relative XDG_STATE_HOME stays
     // relative (the choice ignores it); every other value is rooted in the scratch folder, as
