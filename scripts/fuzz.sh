@@ -9,12 +9,20 @@
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image
 #                                               track cues flash scenetext commandline capture plot
 #   scripts/fuzz.sh --runs N [HARNESS...]       each harness until it has run N inputs
+#   scripts/fuzz.sh --merge [HARNESS...]        no run: the committed corpus and the one the last
+#                                               run grew merged and minimised into
+#                                               tests/fuzz/corpus/<harness>/ (to be committed)
 #   FUZZ_JOBS=N                                 run N harnesses side by side (default 1)
 # A harness with a dictionary of its format's tokens (tests/fuzz/dict/<harness>.dict) gets it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs=""
-if [ "${1:-}" = "--runs" ]; then
+merge=""
+if [ "${1:-}" = "--merge" ]; then
+  merge=1
+  shift
+  seconds=""
+elif [ "${1:-}" = "--runs" ]; then
   runs="${2:?--runs needs a number of inputs}"
   [[ "$runs" =~ ^[0-9]+$ ]] || { echo "fuzz: --runs needs a whole number, got $runs" >&2; exit 2; }
   shift 2
@@ -44,6 +52,28 @@ for h in "${harnesses[@]}"; do
   targets+=("${target[$h]}")
 done
 cmake --build "$build" -j2 --target "${targets[@]}"
+
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/library-leaks.supp:print_suppressions=0"
+# A smaller quarantine than AddressSanitizer's 256 MiB: on a virtual machine every fresh page the
+# allocator touches costs a fault, which halved the inputs per second of the text harnesses.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
+
+# Merging: the inputs of the committed corpus and of the last run's that add coverage, the
+# smallest of each, as the new committed corpus. Inputs over 64 KiB are left out.
+if [ -n "$merge" ]; then
+  for h in "${harnesses[@]}"; do
+    [ -d "$build/corpus/$h" ] || { echo "fuzz: no corpus of a run of $h in $build/corpus/$h" >&2; exit 1; }
+    fresh="$build/merged/$h"
+    rm -rf "$fresh"
+    mkdir -p "$fresh" "$root/tests/fuzz/corpus/$h"
+    "$build/tests/fuzz/${target[$h]}" -merge=1 -max_len=65536 "$fresh" "$root/tests/fuzz/corpus/$h" \
+      "$build/corpus/$h" > "$build/$h.merge.log" 2>&1 || { tail -n 20 "$build/$h.merge.log"; exit 1; }
+    rm -rf "$root/tests/fuzz/corpus/$h"
+    mv "$fresh" "$root/tests/fuzz/corpus/$h"
+    echo "fuzz $h: $(find "$root/tests/fuzz/corpus/$h" -type f | wc -l) input(s), $(du -sh --apparent-size "$root/tests/fuzz/corpus/$h" | cut -f1) in tests/fuzz/corpus/$h"
+  done
+  exit 0
+fi
 
 # Seeds: small committed files of each kind, copied into a fresh corpus folder per harness, after
 # the committed corpus and the harness's own seeds.
@@ -79,8 +109,6 @@ head -c 40000 "$root/data/audio/sorrelvane.ogg" > "$corpus/track/cut_40000.ogg"
 for kind in ogg flac wav; do
   sox -q -n -r 8000 -c 2 "$corpus/track/tone.$kind" synth 0.25 sine 440 2>/dev/null || true
 done
-
-export LSAN_OPTIONS="suppressions=$root/tests/fuzz/library-leaks.supp:print_suppressions=0"
 
 run() {
   local h="$1" bin="$build/tests/fuzz/${target[$1]}"
