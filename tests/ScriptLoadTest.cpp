@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,70 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(image("c").empty());
                       }}),
     [](const ::testing::TestParamInfo<ShortLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The script read from memory with resource blocks that only check their limits (as the fuzz
+// harness reads it) says what the demo's load of the same file says, line numbers included, fills
+// the stores it is given the same way and registers no resource.
+struct MemoryCase {
+    const char* name;
+    std::string text;
+};
+
+class FromMemory : public ::testing::TestWithParam<MemoryCase> {
+protected:
+    void SetUp() override { resetScriptStores(); }
+    void TearDown() override { resetScriptStores(); }
+};
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(FromMemory, SaysWhatTheFileLoadSaysAndRegistersNothing)
+{
+    const MemoryCase& c = GetParam();
+    const std::string path = "memory_case.txt";
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::vector<std::string> fromFile;
+    {
+        LogCapture log;
+        loadDemoScript(path);
+        fromFile = log.messages();
+    }
+    const std::size_t events = SyncManager::instance().events().size();
+    const std::size_t namespaces = Params::instance().namespaces().size();
+    resetScriptStores();
+
+    ScriptLoader loader;
+    ResourceBlocks::registerWith(loader, ResourceBlocks::Use::CheckOnly);
+    Params params;
+    SyncManager sync;
+    LogCapture log;
+    const ScriptLoadResult result = loader.loadText(path, c.text, params, sync);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(log.messages(), fromFile);
+    EXPECT_EQ(sync.events().size(), events);
+    EXPECT_EQ(params.namespaces().size(), namespaces);
+    EXPECT_TRUE(TextureManager::instance().images().empty());
+    EXPECT_TRUE(TextureManager::instance().settings().empty());
+    EXPECT_TRUE(MeshManager::instance().settings().empty());
+    EXPECT_TRUE(MeshManager::instance().materials().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptLoader, FromMemory,
+    ::testing::Values(MemoryCase{"EveryBlockOfTheFixture", fileText(everythingPath)},
+                      MemoryCase{"WindowsLineEndsWithoutAFinalOne", "namespace n\r\n{\r\n\r\nint i = 1\r\n}"},
+                      MemoryCase{"TrailingEmptyLines", "event e\n{\ntime = 4\n\n}\n\n\n\n"},
+                      MemoryCase{"OnlyLineFeeds", "\n\n\n"},
+                      MemoryCase{"ANulInsideALine", std::string("namespace n\n{\nint i = 1\0 2\n}\n", 29)},
+                      MemoryCase{"RenderTargetsBeyondTheirBudget",
+                                 renderTarget("a", side, side) + renderTarget("b", side, side) +
+                                     renderTarget("c", 32, 32) + renderTarget("d", side + 1, 1) +
+                                     "texture t\n{\nfilter = linear\n}\nmesh m\n{\nusevbo = true\n}\n"}),
+    [](const ::testing::TestParamInfo<MemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace
 

@@ -69,7 +69,7 @@ std::int16_t toPcm16(float v)
 
 } // namespace
 
-bool DecodedTrack::decode(const std::vector<unsigned char>& bytes)
+bool DecodedTrack::decode(const std::vector<unsigned char>& bytes, std::int64_t maxSamples)
 {
     *this = DecodedTrack();
     if (bytes.empty())
@@ -88,7 +88,7 @@ bool DecodedTrack::decode(const std::vector<unsigned char>& bytes)
     const int inChannels = info.channels;
     const int outChannels = std::min(inChannels, 2);
     // An unfinished Ogg stream reports the largest count there is: reserve only a believable one.
-    const std::int64_t limitFrames = MaxSamples / outChannels;
+    const std::int64_t limitFrames = std::clamp<std::int64_t>(maxSamples, outChannels, MaxSamples) / outChannels;
     if (info.frames > 0 && info.frames <= limitFrames)
         pcm_.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(outChannels));
 
@@ -108,8 +108,10 @@ bool DecodedTrack::decode(const std::vector<unsigned char>& bytes)
     }
     if (pcm_.empty())
         return false;
-    // Cut at the limit, or ended before the length the header gave (a damaged or cut file).
-    truncated_ = decoded >= limitFrames || sf_error(sf.get()) != SF_ERR_NO_ERROR ||
+    // Cut at the limit (a file exactly that long is whole: one more frame tells), or ended before
+    // the length the header gave (a damaged or cut file).
+    const bool cut = decoded >= limitFrames && sf_readf_float(sf.get(), block.data(), 1) > 0;
+    truncated_ = cut || sf_error(sf.get()) != SF_ERR_NO_ERROR ||
                  (info.frames > 0 && decoded < info.frames);
 
     sampleRate_ = info.samplerate;

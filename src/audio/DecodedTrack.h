@@ -20,8 +20,8 @@ public:
     // Decodes the whole file; false (and an empty track) when libsndfile cannot read it or its
     // format is outside the limits above. Files with more than two channels keep their first
     // two. A damaged stream keeps what decoded before the damage, a longer one its first
-    // MaxSamples; truncated() tells either case.
-    bool decode(const std::vector<unsigned char>& bytes);
+    // MaxSamples (or maxSamples, which may only lower it); truncated() tells either case.
+    bool decode(const std::vector<unsigned char>& bytes, std::int64_t maxSamples = MaxSamples);
     bool truncated() const { return truncated_; }
 
     int sampleRate() const { return sampleRate_; }

@@ -141,21 +141,26 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, bool lo
         Log::write("Could not open file ", path, "for reading");
         return false;
     }
+    splitLines(*text, lines, lowerCase);
+    return true;
+}
+
+void splitLines(std::string_view text, std::vector<std::string>& lines, bool lowerCase)
+{
     // Every line feed ends a line, so a final one leaves an empty last line (and an empty file one).
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text->find('\n', start);
-        std::string line = text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::size_t end = text.find('\n', start);
+        std::string line(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (lowerCase)
             line = toLower(line);
         lines.push_back(std::move(line));
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
-    return true;
 }
 
 void splitWords(const std::string& text, std::vector<std::string>& words)

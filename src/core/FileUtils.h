@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace democore {
@@ -25,6 +26,8 @@ void listDirectory(const std::string& directory, std::vector<std::string>& names
 // Appends the lines of a text file; a final line terminator yields one last empty line. What
 // readFileContents refuses counts as a file that cannot be opened.
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowerCase);
+// The same over text already in memory: every line feed ends a line, a CR before it is dropped.
+void splitLines(std::string_view text, std::vector<std::string>& lines, bool lowerCase);
 
 // Appends the whitespace-separated words of text.
 void splitWords(const std::string& text, std::vector<std::string>& words);

@@ -1,6 +1,8 @@
 #include "core/TextParse.h"
 
+#include <charconv>
 #include <locale>
+#include <system_error>
 #include <sstream>
 
 namespace democore {
@@ -96,9 +98,20 @@ bool TextParse::parseFloat(const std::string& text, float& out)
 
 bool TextParse::parseInt(const std::string& text, int& out)
 {
-    const std::size_t start = skipBlanks(text);
+    std::size_t start = skipBlanks(text);
     const std::size_t end = intPrefixEnd(text, start);
-    return end > start && streamRead(text.substr(start, end - start), out);
+    if (end == start)
+        return false;
+    // The prefix is a sign and digits, which from_chars reads as a stream would (out of range
+    // fails alike) without making a stream per number; it only takes no '+'.
+    if (text[start] == '+')
+        ++start;
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, value);
+    if (error != std::errc() || stop != text.data() + end)
+        return false;
+    out = value;
+    return true;
 }
 
 bool TextParse::parseBool(const std::string& text, bool& out)

@@ -59,6 +59,20 @@ void FontManager::addFont(const std::string& name, const std::string& descriptio
         Log::write("cannot open font description ", descriptionFile);
         return;
     }
+    addFontLines(name, descriptionFile, lines, textureName);
+}
+
+void FontManager::addFontText(const std::string& name, const std::string& descriptionName, std::string_view text,
+                              const std::string& textureName)
+{
+    std::vector<std::string> lines;
+    splitLines(text, lines, true);
+    addFontLines(name, descriptionName, lines, textureName);
+}
+
+void FontManager::addFontLines(const std::string& name, const std::string& descriptionFile,
+                               const std::vector<std::string>& lines, const std::string& textureName)
+{
     auto font = std::make_unique<Font>();
     font->init(name, textureName);
     int pageWidth = 256;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace democore {
@@ -21,6 +22,9 @@ public:
 
     // Reads the descriptor and registers the font under name (replacing an earlier one).
     void addFont(const std::string& name, const std::string& descriptionFile, const std::string& textureName);
+    // The same over a descriptor already in memory; descriptionName names it in log lines.
+    void addFontText(const std::string& name, const std::string& descriptionName, std::string_view text,
+                     const std::string& textureName);
     // Null and a "Cannot find font" line for an unknown name.
     Font* getFont(const std::string& name);
     // The number after the first "=" of a key=value token; -1 and a log line when unreadable.
@@ -34,6 +38,8 @@ public:
 
 private:
     FontManager() = default;
+    void addFontLines(const std::string& name, const std::string& descriptionFile,
+                      const std::vector<std::string>& lines, const std::string& textureName);
 
     std::map<std::string, std::unique_ptr<Font>> fonts_;
 };

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,10 @@ namespace democore {
 
 namespace {
 
-bool withinLimits(std::int64_t width, std::int64_t height)
+bool withinLimits(std::int64_t width, std::int64_t height, std::int64_t maxPixels)
 {
     return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
-           width * height <= MaxImagePixels;
+           width * height <= std::min(maxPixels, MaxImagePixels);
 }
 
 struct TurboJpegCloser {
@@ -31,11 +32,11 @@ struct PngReadGuard {
 };
 
 std::optional<Image> loadWith(const std::string& path,
-                              std::optional<Image> (*decoder)(const std::uint8_t*, std::size_t))
+                              std::optional<Image> (*decoder)(const std::uint8_t*, std::size_t, std::int64_t))
 {
     std::optional<Image> image;
     if (const auto bytes = readFileContents(path, MaxImageFileBytes))
-        image = decoder(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        image = decoder(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), MaxImagePixels);
     if (!image)
         Log::write("loading image ", path, " failed!");
     return image;
@@ -43,7 +44,7 @@ std::optional<Image> loadWith(const std::string& path,
 
 } // namespace
 
-std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size)
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels)
 {
     if (!data || size == 0 || size > MaxImageFileBytes)
         return std::nullopt;
@@ -58,7 +59,7 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size)
     auto* source = const_cast<unsigned char*>(data);
     const auto length = static_cast<unsigned long>(size);
     if (tjDecompressHeader3(handle.get(), source, length, &width, &height, &subsampling, &colourspace) != 0 ||
-        !withinLimits(width, height))
+        !withinLimits(width, height, maxPixels))
         return std::nullopt;
 
     // RGBX: TurboJPEG fills the fourth byte with 255. Progressive files with an absurd number of
@@ -71,14 +72,14 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size)
     return Image(width, height, std::move(rgba));
 }
 
-std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size)
+std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels)
 {
     if (!data || size == 0 || size > MaxImageFileBytes)
         return std::nullopt;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const PngReadGuard guard{image};
-    if (!png_image_begin_read_from_memory(&image, data, size) || !withinLimits(image.width, image.height))
+    if (!png_image_begin_read_from_memory(&image, data, size) || !withinLimits(image.width, image.height, maxPixels))
         return std::nullopt;
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));

@@ -26,8 +26,9 @@ std::optional<Image> loadImageRGB(const std::string& path);
 // For PNG files; the pixels are copied unchanged, four bytes each. Fails like loadImageRGB.
 std::optional<Image> loadImageRGBA(const std::string& path);
 
-// The decoders over bytes in memory, without the log line.
-std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size);
-std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size);
+// The decoders over bytes in memory, without the log line. maxPixels may lower MaxImagePixels
+// (never raise it), for a reader that must not take that much memory per picture.
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = MaxImagePixels);
+std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, std::int64_t maxPixels = MaxImagePixels);
 
 } // namespace democore

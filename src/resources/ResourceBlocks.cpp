@@ -22,8 +22,29 @@ const char* boolWord(bool value)
 
 } // namespace
 
-void ResourceBlocks::registerWith(ScriptLoader& loader)
+void ResourceBlocks::registerWith(ScriptLoader& loader, Use use)
 {
+    if (use == Use::CheckOnly) {
+        loader.setBlockHandler("texture", [](const std::string&, ScriptReader& reader) {
+            TextureSettings settings;
+            parseTexture(reader, settings);
+        });
+        loader.setBlockHandler("mesh", [](const std::string&, ScriptReader& reader) {
+            MeshSettings settings;
+            parseMesh(reader, settings);
+        });
+        loader.setBlockHandler("material", [](const std::string&, ScriptReader& reader) {
+            Material material;
+            parseMaterial(reader, material);
+        });
+        loader.setBlockHandler("rendertarget", [budgetLeft = RenderTargetBudgetBytes](const std::string&,
+                                                                                      ScriptReader& reader) mutable {
+            int width = 0;
+            int height = 0;
+            parseRenderTargetSize(reader, width, height, budgetLeft);
+        });
+        return;
+    }
     loader.setBlockHandler("texture", [](const std::string& name, ScriptReader& reader) {
         TextureSettings settings;
         parseTexture(reader, settings);
@@ -165,17 +186,29 @@ bool ResourceBlocks::parseMaterial(ScriptReader& reader, Material& material)
 
 bool ResourceBlocks::parseRenderTarget(ScriptReader& reader, Image& image, std::int64_t& budgetLeft)
 {
+    int width = 0;
+    int height = 0;
+    const bool closed = parseRenderTargetSize(reader, width, height, budgetLeft);
+    if (width > 0 && height > 0)
+        image = createBlankImage(width, height);
+    return closed;
+}
+
+bool ResourceBlocks::parseRenderTargetSize(ScriptReader& reader, int& width, int& height, std::int64_t& budgetLeft)
+{
+    width = 0;
+    height = 0;
     ScriptReader::Tokens tokens;
     if (!reader.openBlock(tokens, "Rendertarget must start with {"))
         return false;
-    int width = 0;
-    int height = 0;
+    int askedWidth = 0;
+    int askedHeight = 0;
     const ScriptReader::BlockEnd end = reader.readKeyLines([&](const ScriptReader::Tokens& line) {
         const std::string& key = line[0];
         if (key == "width" || key == "height") {
             if (!reader.hasValues(line, 2, 1, key))
                 return;
-            if (!TextParse::parseInt(line[2], key == "width" ? width : height))
+            if (!TextParse::parseInt(line[2], key == "width" ? askedWidth : askedHeight))
                 reader.reportError("cannot parse rendertarget " + key + "!");
         } else {
             reader.unknownSymbol(key);
@@ -184,17 +217,18 @@ bool ResourceBlocks::parseRenderTarget(ScriptReader& reader, Image& image, std::
     // The end of the file closes the block.
     if (end == ScriptReader::BlockEnd::Abandoned)
         return false;
-    const std::int64_t bytes = std::int64_t{width} * height * 4;
-    if (width <= 0 || height <= 0) {
+    const std::int64_t bytes = std::int64_t{askedWidth} * askedHeight * 4;
+    if (askedWidth <= 0 || askedHeight <= 0) {
         reader.reportError("rendertarget definition incomplete!");
-    } else if (width > MaxRenderTargetSide || height > MaxRenderTargetSide) {
+    } else if (askedWidth > MaxRenderTargetSide || askedHeight > MaxRenderTargetSide) {
         reader.reportError("rendertarget size too large!");
     } else if (bytes > budgetLeft) {
         reader.reportError("rendertargets over their memory budget of " +
                            std::to_string(RenderTargetBudgetBytes >> 20) + " MiB!");
     } else {
         budgetLeft -= bytes;
-        image = createBlankImage(width, height);
+        width = askedWidth;
+        height = askedHeight;
     }
     return end == ScriptReader::BlockEnd::Closed;
 }

@@ -28,7 +28,10 @@ public:
 
     // The "texture", "mesh", "material" and "rendertarget" blocks, each registered under its
     // name with the texture or mesh manager, whatever the block managed to set, closed or not.
-    static void registerWith(ScriptLoader& loader);
+    // With CheckOnly the blocks are read and their limits checked, but nothing is registered and
+    // no render target image is made: for reading scripts that will not be shown (the fuzz harness).
+    enum class Use { Register, CheckOnly };
+    static void registerWith(ScriptLoader& loader, Use use = Use::Register);
 
     // Block parsers: each returns true when it reached the block's closing line.
     static bool parseTexture(ScriptReader& reader, TextureSettings& settings);
@@ -36,6 +39,9 @@ public:
     static bool parseMaterial(ScriptReader& reader, Material& material);
     // budgetLeft is what the load's render targets may still take; the block's image comes off it.
     static bool parseRenderTarget(ScriptReader& reader, Image& image, std::int64_t& budgetLeft);
+    // The same up to the image: width and height are what the block asks for once it is within
+    // the limits and the budget (which it comes off), and 0 when it is refused.
+    static bool parseRenderTargetSize(ScriptReader& reader, int& width, int& height, std::int64_t& budgetLeft);
 
     // Appends the block of one texture's settings.
     static void dumpTextureSettings(const std::string& name, const TextureSettings& settings,

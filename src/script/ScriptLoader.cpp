@@ -143,6 +143,20 @@ ScriptLoadResult ScriptLoader::load(const std::string& path, Params& params, Syn
         Log::write("Parsing done!");
         return result;
     }
+    return parseRead(params, sync);
+}
+
+ScriptLoadResult ScriptLoader::loadText(const std::string& name, std::string_view text, Params& params,
+                                        SyncManager& sync)
+{
+    Log::write("loading script ", name);
+    reader_.readText(name, text);
+    return parseRead(params, sync);
+}
+
+ScriptLoadResult ScriptLoader::parseRead(Params& params, SyncManager& sync)
+{
+    ScriptLoadResult result;
     result.read = true;
     reader_.setProblems(&result.problems);
     sync.clear();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace democore {
@@ -36,12 +37,17 @@ public:
     // The whole load: clears params and sync, then parses every block into them. A file that
     // cannot be opened leaves both as they were.
     ScriptLoadResult load(const std::string& path, Params& params, SyncManager& sync);
+    // The same over a script already in memory; name stands for the path in log lines.
+    ScriptLoadResult loadText(const std::string& name, std::string_view text, Params& params, SyncManager& sync);
 
     // The number readers of the data set's text formats (see TextParse).
     static bool parseFloat(const std::string& text, float& out);
     static bool parseInt(const std::string& text, int& out);
 
 private:
+    // Parses the lines the reader holds into params and sync (which it clears first).
+    ScriptLoadResult parseRead(Params& params, SyncManager& sync);
+
     // Block parsers: each returns true when it reached the block's closing line.
     bool parseNamespace(Params& params);
     bool parseConfig(ScriptConfig& config);

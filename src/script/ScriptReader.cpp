@@ -17,15 +17,23 @@ bool ScriptReader::readFile(const std::string& path)
         Log::write("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
         return false;
     }
-    std::istringstream in(*text);
+    readText(path, *text);
+    return true;
+}
 
-    path_ = path;
+void ScriptReader::readText(const std::string& name, std::string_view text)
+{
+    path_ = name;
     lines_.clear();
     nextIndex_ = 0;
     lastLineNumber_ = 0;
     bool inComment = false;
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    // Lines as getline cut them: a final line feed ends the last line rather than opening another.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line(text.substr(start, end - start));
+        start = end + 1;
         ++number;
         // The file is text: a CR before the line feed belongs to the line ending.
         if (!line.empty() && line.back() == '\r')
@@ -53,7 +61,6 @@ bool ScriptReader::readFile(const std::string& path)
             lines_.push_back(ScriptLine{number, line});
     }
     lineCount_ = static_cast<int>(lines_.size());
-    return true;
 }
 
 bool ScriptReader::nextLine(Tokens& tokens)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace democore {
@@ -21,6 +22,8 @@ public:
     // Reads and prepares the lines: comments and empty lines dropped, text lower-cased,
     // ';' and TAB removed. False (and one log line) when the file cannot be opened.
     bool readFile(const std::string& path);
+    // The same over a script already in memory; name stands for the path in log lines.
+    void readText(const std::string& name, std::string_view text);
 
     // Hands out the next line's words; false at the end, leaving tokens as they were.
     bool nextLine(Tokens& tokens);

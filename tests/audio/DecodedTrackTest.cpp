@@ -71,6 +71,35 @@ TEST(DecodedTrack, TruncatedFileDecodesWhatIsThere)
     EXPECT_EQ(track.frames(), 4000);
 }
 
+// A lowered sample limit (the fuzz harness's) cuts the decode there and says so; it never raises
+// the limit, and a stereo track is cut on a whole frame.
+TEST(DecodedTrack, LoweredSampleLimitCutsTheDecode)
+{
+    struct Case {
+        int channels;
+        std::int64_t maxSamples;
+        std::int64_t frames;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {1, 1000, 1000, true},
+        {2, 1001, 500, true},
+        {2, 1, 1, true}, // never below one frame
+        {1, 7999, 7999, true},
+        {1, 8000, 8000, false}, // exactly at the limit is whole
+        {1, DecodedTrack::MaxSamples * 2, 8000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channel(s), at most " << c.maxSamples << " samples");
+        const auto bytes = audiotest::encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, c.channels, 8000,
+                                             audiotest::sine(100.0f, 0.5f, 8000));
+        DecodedTrack track;
+        ASSERT_TRUE(track.decode(bytes, c.maxSamples));
+        EXPECT_EQ(track.frames(), c.frames);
+        EXPECT_EQ(track.truncated(), c.truncated);
+    }
+}
+
 // An unfinished Ogg stream reports the largest frame count there is; the decode must neither
 // reserve that (std::length_error, abort) nor fail: it keeps what decoded and says it was cut.
 TEST(DecodedTrack, CutOggStreamKeepsWhatDecodedAndSaysSo)

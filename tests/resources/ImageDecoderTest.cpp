@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace democore;
 
@@ -51,6 +54,30 @@ TEST(ImageDecoderTest, JpegGetsOpaqueAlphaAndTopRowFirst)
     }
     for (int i = 3; i < static_cast<int>(image->pixels.size()); i += 4)
         ASSERT_EQ(image->pixels[static_cast<std::size_t>(i)], 255);
+}
+
+// A lowered pixel limit (the fuzz harness's) refuses larger pictures from their header; it never
+// raises the limit above MaxImagePixels.
+TEST(ImageDecoderTest, LoweredPixelLimitRefusesLargerPictures)
+{
+    struct Case {
+        const char* file;
+        std::optional<Image> (*decode)(const std::uint8_t*, std::size_t, std::int64_t);
+        std::int64_t maxPixels;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"rows.png", &decodePng, 12, true},           {"rows.png", &decodePng, 11, false},
+        {"photo.jpg", &decodeJpeg, 16 * 16, true},    {"photo.jpg", &decodeJpeg, 16 * 16 - 1, false},
+        {"rows.png", &decodePng, MaxImagePixels * 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " with at most " << c.maxPixels << " pixels");
+        std::ifstream in(graphics + c.file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(c.decode(bytes.data(), bytes.size(), c.maxPixels).has_value(), c.decoded);
+    }
 }
 
 namespace {

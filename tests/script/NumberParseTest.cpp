@@ -72,6 +72,9 @@ TEST(NumberParse, IntStopsAtTheDecimalPoint)
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
         {"2147483648", false, 0},  // does not fit an int
+        {"-2147483649", false, 0},
+        {"00000000000000000000042", true, 42},
+        {"+-5", false, 0},
         {".5", false, 0},
         {"x1", false, 0},
         {"", false, 0},

@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace soundtrack {
 
@@ -54,7 +55,11 @@ std::string CueSheet::toText() const {
            "#   accent   a musical hit worth syncing to\n"
            "#   event    suggested script event: event <name> { time = <time_ms> length = <length_ms> }\n"
            "#   trigger  one line of the suggested trigger list <name>: <time_ms> <length_ms>\n";
-    out << "tempo " << tempo << "\n";
+    // The shortest text that reads back as the same number, so a sheet read and written again
+    // keeps its tempo.
+    char number[32];
+    const auto written = std::to_chars(number, number + sizeof number, tempo);
+    out << "tempo " << std::string_view(number, static_cast<std::size_t>(written.ptr - number)) << "\n";
     out << "offset " << offset << "\n";
     out << "length " << length << "\n";
     out << "end " << end << "\n";
@@ -102,7 +107,7 @@ std::optional<CueSheet> CueSheet::fromText(const std::string& text, std::string&
                 return fail(word + " needs one value");
             bool good = true;
             if (word == "tempo")
-                good = readDouble(a, sheet.tempo) && sheet.tempo > 0.0;
+                good = readDouble(a, sheet.tempo) && sheet.tempo >= MinTempo && sheet.tempo <= MaxTempo;
             else
                 good = readInt(a, word == "offset" ? sheet.offset : word == "length" ? sheet.length : sheet.end);
             if (!good)

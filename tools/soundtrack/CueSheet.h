@@ -22,6 +22,10 @@ public:
     // What a read takes in: a file of at most this many bytes and this many cue lines.
     static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
     static constexpr std::size_t MaxCues = 10'000;
+    // A tempo outside this range is no demo's: the beat it gives must fit the header's whole
+    // milliseconds.
+    static constexpr double MinTempo = 1.0;
+    static constexpr double MaxTempo = 1000.0;
 
     void setTempo(double bpm, int offsetMs, int lengthMs, int endMs);
     void add(std::string kind, std::string name, int timeMs, int lengthMs, std::string note = {});

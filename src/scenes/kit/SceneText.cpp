@@ -4,8 +4,8 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 
+#include <algorithm>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace democore {
@@ -31,10 +31,17 @@ std::vector<std::string> SceneText::loadFile(const std::string& path, std::size_
         lines.resize(count);
         return lines;
     }
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) {
-        if (lines.size() == count)
-            break;
+    return fromText(path, *text, count);
+}
+
+std::vector<std::string> SceneText::fromText(const std::string& name, std::string_view text, std::size_t count)
+{
+    std::vector<std::string> lines;
+    // Lines as getline cuts them: a final line feed ends the last line rather than opening another.
+    for (std::size_t start = 0; start < text.size() && lines.size() < count;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line(text.substr(start, end - start));
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
@@ -42,7 +49,7 @@ std::vector<std::string> SceneText::loadFile(const std::string& path, std::size_
         lines.push_back(std::move(line));
     }
     if (lines.size() < count) {
-        Log::write("text file ", path, " has only ", lines.size(), " of ", count, " lines!");
+        Log::write("text file ", name, " has only ", lines.size(), " of ", count, " lines!");
         lines.resize(count);
     }
     return lines;

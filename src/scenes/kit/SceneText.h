@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace democore {
@@ -15,6 +16,8 @@ public:
     // line naming it and the missing lines stay empty; lines beyond count are ignored.
     static std::vector<std::string> load(const std::string& scene, std::size_t count);
     static std::vector<std::string> loadFile(const std::string& path, std::size_t count);
+    // The same over a file already in memory; name stands for its path in log lines.
+    static std::vector<std::string> fromText(const std::string& name, std::string_view text, std::size_t count);
 };
 
 } // namespace democore

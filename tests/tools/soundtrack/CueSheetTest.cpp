@@ -24,6 +24,22 @@ TEST(CueSheetTest, ReadsBackWhatItWrites)
     EXPECT_EQ(read->cues()[2].note, "a note with  two blanks");
 }
 
+// The tempo is written as the shortest text that reads back as the same number; a tempo of
+// more than six digits used to come back rounded.
+TEST(CueSheetTest, KeepsEveryTempoItAccepts)
+{
+    for (const char* tempo : {"120", "97.123456789", "1", "1000", "133.33333333333334"}) {
+        SCOPED_TRACE(tempo);
+        std::string error;
+        const auto sheet = CueSheet::fromText(std::string("tempo ") + tempo + "\n", error);
+        ASSERT_TRUE(sheet) << error;
+        const auto again = CueSheet::fromText(sheet->toText(), error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(again->bpm(), sheet->bpm());
+        EXPECT_NE(sheet->toText().find(std::string("\ntempo ") + tempo + "\n"), std::string::npos);
+    }
+}
+
 TEST(CueSheetTest, ReadsTheDataSetsSheet)
 {
     std::string error;
@@ -45,6 +61,8 @@ TEST(CueSheetTest, NamesTheLineItCannotRead)
     const Case cases[] = {
         {"tempo fast\n", "line 1: bad tempo \"fast\""},
         {"tempo 0\n", "line 1: bad tempo \"0\""},
+        {"tempo 0.000001\n", "line 1: bad tempo \"0.000001\""}, // a beat of 6e10 ms
+        {"tempo 1e300\n", "line 1: bad tempo \"1e300\""},
         {"# fine\n\nend 10 20\n", "line 3: end needs one value"},
         {"section intro 0\n", "line 1: section needs a name, a time and a length"},
         {"phase a 0 -5\n", "line 1: bad time or length in phase a"},
