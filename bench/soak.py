@@ -196,6 +196,9 @@ class Driver:
         self.loads_seen = 0
         self.loads_asked = 0
         self.load_waits = 0
+        # A key held over two frames reloads twice (J: once before its jump, once after), so a
+        # save also waits until the reloads have been quiet for a while.
+        self.last_load = 0.0
         self.log_lines = 0
         self.new_lines = 0
         self.saves = []
@@ -226,6 +229,7 @@ class Driver:
                 self.reload_lines[text[len("file changed: "):].split(",", 1)[0]] += 1
             elif text == "loadShaders()":
                 self.loads_seen += 1
+                self.last_load = time.monotonic()
 
     def elapsed(self):
         return time.monotonic() - self.t0
@@ -389,7 +393,7 @@ class Driver:
                         self.pending = None
                         next_save = time.monotonic() + self.rng.uniform(3, 8)
                 elif now >= next_save and now < end:
-                    if self.loads_seen >= self.loads_asked:
+                    if self.loads_seen >= self.loads_asked and now - self.last_load >= 3.0:
                         self.save()
                     elif now - next_save > CHECK_LIMIT_S:
                         # A key's reload that never came; counted, and the saves go on.
