@@ -164,6 +164,7 @@ class Save:
         self.index, self.path, self.broken, self.style = index, path, broken, style
         self.before = before        # "file changed" lines of this path before the save
         self.at = at
+        self.wall = time.strftime("%H:%M:%S", time.gmtime())
         self.state = "reload"       # then "panel", then "done"
         self.reload_after = None    # seconds from the save to its reload line
         self.panel_after = None     # seconds from the reload line to the panel's change
@@ -171,7 +172,7 @@ class Save:
         self.next_grab = 0.0
 
     def record(self):
-        return {"index": self.index, "path": self.path, "broken": self.broken, "style": self.style,
+        return {"index": self.index, "utc": self.wall, "path": self.path, "broken": self.broken, "style": self.style,
                 "reload_after_s": self.reload_after, "panel_after_s": self.panel_after,
                 "failure": self.failure}
 
@@ -188,11 +189,16 @@ class Driver:
         self.stats_path = os.path.join(self.work, "gl-stats.txt")
         self.base = {SCRIPT: self.read(SCRIPT), SHADER: self.read(SHADER)}
         self.reload_lines = collections.Counter()
-        # Every reload (a key's or a save's) writes one "loadShaders()" line; a save waits until
-        # the reloads asked for so far have all happened, so none of them reads its file.
+        # Every reload (a key's, a save's, the start-up's) writes one "loadShaders()" line; a save
+        # waits until the reloads asked for so far have all happened, so none of them reads its
+        # file. Each ask counts from what was seen, so a reload nobody asked for (the start-up's)
+        # cannot stand in for one that is still on its way.
         self.loads_seen = 0
         self.loads_asked = 0
         self.load_waits = 0
+        # A key held over two frames reloads twice (J: once before its jump, once after), so a
+        # save also waits until the reloads have been quiet for a while.
+        self.last_load = 0.0
         self.log_lines = 0
         self.new_lines = 0
         self.saves = []
@@ -223,6 +229,7 @@ class Driver:
                 self.reload_lines[text[len("file changed: "):].split(",", 1)[0]] += 1
             elif text == "loadShaders()":
                 self.loads_seen += 1
+                self.last_load = time.monotonic()
 
     def elapsed(self):
         return time.monotonic() - self.t0
@@ -237,7 +244,10 @@ class Driver:
     def press(self, key, label=None):
         self.keys[label or key] += 1
         if self.xdotool("key", key) and key in ("F1", "F2", "J"):
-            self.loads_asked += 1
+            self.ask_load()
+
+    def ask_load(self):
+        self.loads_asked = max(self.loads_asked, self.loads_seen) + 1
 
     def mark(self):
         # Enter held and let go: one timing mark in the log.
@@ -292,7 +302,7 @@ class Driver:
             with open(temp, "w") as f:
                 f.write(base + extra)
             os.replace(temp, target)
-        self.loads_asked += 1
+        self.ask_load()
         self.pending = Save(index, rel, broken, style, self.reload_lines[rel], time.monotonic())
         self.saves.append(self.pending)
 
@@ -383,7 +393,7 @@ class Driver:
                         self.pending = None
                         next_save = time.monotonic() + self.rng.uniform(3, 8)
                 elif now >= next_save and now < end:
-                    if self.loads_seen >= self.loads_asked:
+                    if self.loads_seen >= self.loads_asked and now - self.last_load >= 3.0:
                         self.save()
                     elif now - next_save > CHECK_LIMIT_S:
                         # A key's reload that never came; counted, and the saves go on.
