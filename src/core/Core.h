@@ -20,6 +20,7 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "core/StepTimes.h"
+#include "core/TextLines.h"
 #include "core/TextParse.h"
 #include "core/Track.h"
 #include "core/Version.h"

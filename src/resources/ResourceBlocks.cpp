@@ -24,45 +24,35 @@ const char* boolWord(bool value)
 
 void ResourceBlocks::registerWith(ScriptLoader& loader, Use use)
 {
-    if (use == Use::CheckOnly) {
-        loader.setBlockHandler("texture", [](const std::string&, ScriptReader& reader) {
-            TextureSettings settings;
-            parseTexture(reader, settings);
-        });
-        loader.setBlockHandler("mesh", [](const std::string&, ScriptReader& reader) {
-            MeshSettings settings;
-            parseMesh(reader, settings);
-        });
-        loader.setBlockHandler("material", [](const std::string&, ScriptReader& reader) {
-            Material material;
-            parseMaterial(reader, material);
-        });
-        loader.setBlockHandler("rendertarget", [budgetLeft = RenderTargetBudgetBytes](const std::string&,
-                                                                                      ScriptReader& reader) mutable {
+    // Checking only, the blocks are read as for the demo and their settings dropped.
+    const bool keep = use == Use::Register;
+    loader.setBlockHandler("texture", [keep](const std::string& name, ScriptReader& reader) {
+        TextureSettings settings;
+        parseTexture(reader, settings);
+        if (keep)
+            TextureManager::instance().addTextureSettings(name, settings);
+    });
+    loader.setBlockHandler("mesh", [keep](const std::string& name, ScriptReader& reader) {
+        MeshSettings settings;
+        parseMesh(reader, settings);
+        if (keep)
+            MeshManager::instance().addSettings(name, settings);
+    });
+    loader.setBlockHandler("material", [keep](const std::string& name, ScriptReader& reader) {
+        Material material;
+        parseMaterial(reader, material);
+        if (keep)
+            MeshManager::instance().addMaterial(name, material);
+    });
+    // Each load starts with the whole budget; checking only, no image is made.
+    loader.setBlockHandler("rendertarget", [keep, budgetLeft = RenderTargetBudgetBytes](const std::string& name,
+                                                                                        ScriptReader& reader) mutable {
+        if (!keep) {
             int width = 0;
             int height = 0;
             parseRenderTargetSize(reader, width, height, budgetLeft);
-        });
-        return;
-    }
-    loader.setBlockHandler("texture", [](const std::string& name, ScriptReader& reader) {
-        TextureSettings settings;
-        parseTexture(reader, settings);
-        TextureManager::instance().addTextureSettings(name, settings);
-    });
-    loader.setBlockHandler("mesh", [](const std::string& name, ScriptReader& reader) {
-        MeshSettings settings;
-        parseMesh(reader, settings);
-        MeshManager::instance().addSettings(name, settings);
-    });
-    loader.setBlockHandler("material", [](const std::string& name, ScriptReader& reader) {
-        Material material;
-        parseMaterial(reader, material);
-        MeshManager::instance().addMaterial(name, material);
-    });
-    // Each load starts with the whole budget.
-    loader.setBlockHandler("rendertarget", [budgetLeft = RenderTargetBudgetBytes](const std::string& name,
-                                                                                  ScriptReader& reader) mutable {
+            return;
+        }
         Image image;
         parseRenderTarget(reader, image, budgetLeft);
         TextureManager::instance().addImage(name, std::move(image));

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/LoadProblems.h"
 #include "core/Log.h"
+#include "core/TextLines.h"
 #include "core/TextParse.h"
 
 #include <algorithm>
@@ -29,37 +30,30 @@ void ScriptReader::readText(const std::string& name, std::string_view text)
     lastLineNumber_ = 0;
     bool inComment = false;
     int number = 0;
-    // Lines as getline cut them: a final line feed ends the last line rather than opening another.
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line(text.substr(start, end - start));
-        start = end + 1;
+    // The file is text: a CR before the line feed belongs to the line ending (dropped).
+    forEachTextLine(text, [&](std::string& line) {
         ++number;
-        // The file is text: a CR before the line feed belongs to the line ending.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         if (line.empty())
-            continue;
+            return true;
         // Only a line's first two characters open or close a comment.
         if (line.size() >= 2 && line.compare(0, 2, "/*") == 0) {
             inComment = true;
-            continue;
+            return true;
         }
         if (line.size() >= 2 && line.compare(0, 2, "*/") == 0) {
             inComment = false;
-            continue;
+            return true;
         }
-        if (inComment)
-            continue;
-        if (line[0] == ';' || line[0] == '#')
-            continue;
+        if (inComment || line[0] == ';' || line[0] == '#')
+            return true;
         line = toLower(line);
         // Deleted, not replaced: a TAB between two words joins them.
         line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '\t'; }),
                    line.end());
         if (!line.empty())
             lines_.push_back(ScriptLine{number, line});
-    }
+        return true;
+    });
     lineCount_ = static_cast<int>(lines_.size());
 }
 

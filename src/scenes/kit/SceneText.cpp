@@ -3,6 +3,7 @@
 #include "core/DataPaths.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "core/TextLines.h"
 
 #include <algorithm>
 #include <optional>
@@ -37,17 +38,13 @@ std::vector<std::string> SceneText::loadFile(const std::string& path, std::size_
 std::vector<std::string> SceneText::fromText(const std::string& name, std::string_view text, std::size_t count)
 {
     std::vector<std::string> lines;
-    // Lines as getline cuts them: a final line feed ends the last line rather than opening another.
-    for (std::size_t start = 0; start < text.size() && lines.size() < count;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line(text.substr(start, end - start));
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
-            continue;
-        lines.push_back(std::move(line));
-    }
+    forEachTextLine(text, [&](std::string& line) {
+        if (lines.size() == count)
+            return false;
+        if (line.find_first_not_of(" \t") != std::string::npos && line[0] != '#')
+            lines.push_back(std::move(line));
+        return true;
+    });
     if (lines.size() < count) {
         Log::write("text file ", name, " has only ", lines.size(), " of ", count, " lines!");
         lines.resize(count);
