@@ -52,17 +52,28 @@ struct Scratch {
                                                                                         : fs::current_path();
     }
 
-    // value as a path inside the scratch folder, ".." left out. A relative XDG_STATE_HOME stays
-    // relative (the choice ignores it); every other value is rooted in the scratch folder, as
-    // the harness must not change its working directory under libFuzzer's relative paths.
+    // Every level is a folder made and taken away per input, and a chain of thousands of them
+    // cut the harness to a few hundred inputs a second; past this depth a chain shows nothing new
+    // (a long name still reaches the system's path limits).
+    static constexpr int MaxDepth = 16;
+
+    // value as a path inside the scratch folder, ".." left out, at most MaxDepth levels deep. A
+    // relative XDG_STATE_HOME stays relative (the choice ignores it); every other value is rooted
+    // in the scratch folder, as the harness must not change its working directory under
+    // libFuzzer's relative paths.
     std::string confined(const std::string& value, bool keepRelative = false) const
     {
         if (value.empty() || (keepRelative && !fs::path(value).is_absolute()))
             return value;
         fs::path out = root;
-        for (const fs::path& part : fs::path(value).relative_path())
-            if (part != ".." && part != "." && !part.empty())
-                out /= part;
+        int depth = 0;
+        for (const fs::path& part : fs::path(value).relative_path()) {
+            if (part == ".." || part == "." || part.empty())
+                continue;
+            if (++depth > MaxDepth)
+                break;
+            out /= part;
+        }
         return out.string();
     }
 
