@@ -6,12 +6,16 @@
 # core half idle for most of its length. SORRELVANE_SANITIZE=0 leaves it out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+started=$(date +%s)
 bash "$root/scripts/build.sh"
+built=$(date +%s)
 
 sanitize_pid=""
 sanitize_log="$root/build/sanitize.log"
 if [ "${SORRELVANE_SANITIZE:-1}" != 0 ]; then
-  SANITIZE_JOBS=1 bash "$root/scripts/sanitize.sh" > "$sanitize_log" 2>&1 &
+  # Its last line says how long it took, for the times printed at the end.
+  (SANITIZE_JOBS=1 bash "$root/scripts/sanitize.sh" && echo "sanitize: took $(($(date +%s) - built)) s") \
+    > "$sanitize_log" 2>&1 &
   sanitize_pid=$!
   trap 'kill "$sanitize_pid" 2>/dev/null || true' INT TERM
 fi
@@ -24,6 +28,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 status=0
 "${runner[@]}" || status=$?
+suite_took=$(($(date +%s) - built))
 
 if [ -n "$sanitize_pid" ]; then
   sanitize_status=0
@@ -36,4 +41,7 @@ if [ -n "$sanitize_pid" ]; then
     echo "== sanitizer build: $(grep -E 'tests passed' "$sanitize_log" | tail -n 1)"
   fi
 fi
+# Where the time went: the sanitizer run ends after the suite when it is the longer of the two.
+sanitize_took="$(sed -n 's/^sanitize: took \([0-9]*\) s$/\1 s/p' "$sanitize_log" 2>/dev/null | tail -n 1)"
+echo "== times: build $((built - started)) s, suite $suite_took s${sanitize_pid:+, sanitizer build and tests beside it ${sanitize_took:-?}}, all $(($(date +%s) - started)) s"
 exit "$status"
