@@ -43,12 +43,17 @@ STARTUP_LIMIT_S = 900
 # sit: a render target of this window (640x360 RGBA, 900 KB) lost per reload is about 5 MB/min,
 # a 10 KB block lost per reload about 60 KB/min. Developer mode keeps every frame's time by
 # design (16 bytes a frame: 10 KB/min at 10 fps). The allocator and the driver's caches step
-# the resident size up and down by tens of MB now and then; a least-squares line is pulled far
-# by one such step, so memory is judged by the Theil-Sen line (the median of the slopes
-# between every two samples), which a few steps do not move while a steady leak moves it
-# fully; both are reported. Short runs cannot tell a leak from a step: memory is judged only
-# over MEMORY_MIN_FIT_MIN minutes or more after the warm-up.
-RSS_SLOPE_KB_PER_MIN = 50.0
+# the resident size up and down by tens of MB, and hold a level for many minutes: an hour's
+# resident sizes sat between 510 and 563 MB in steps of 4 to 16 MB with no leak under them.
+# So the fine bound is for the heap in use (what malloc has handed out and not had back, which
+# the program writes beside its GL counts), and the resident size gets the bound it can
+# resolve, a tenth of one render target per reload. Both are judged by the Theil-Sen line (the
+# median of the slopes between every two samples), which a few steps do not move while a
+# steady leak moves it fully; the least-squares line is reported beside it. Short runs cannot
+# tell a leak from a step: memory is judged only over MEMORY_MIN_FIT_MIN minutes or more after
+# the warm-up. Where the program cannot say its heap, the resident size gets the fine bound.
+HEAP_SLOPE_KB_PER_MIN = 50.0
+RSS_SLOPE_KB_PER_MIN = 500.0
 MEMORY_MIN_FIT_MIN = 20.0
 # GL objects are whole and their count has no noise: one object lost every ten minutes is
 # 0.1/min; a steady run is 0.
@@ -56,7 +61,7 @@ GL_SLOPE_PER_MIN = 0.1
 WARMUP_MIN = 5.0
 
 GL_KINDS = ["textures", "programs", "shaders", "buffers", "framebuffers", "renderbuffers"]
-CSV_FIELDS = ["elapsed_s", "demo_ms", "rss_kb"] + GL_KINDS + ["highest_name", "program_real_ms",
+CSV_FIELDS = ["elapsed_s", "demo_ms", "rss_kb", "heap_kb"] + GL_KINDS + ["highest_name", "program_real_ms",
                                                                "log_bytes", "log_lines", "new_lines"]
 STAMP = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d     ")
 
@@ -340,7 +345,8 @@ class Driver:
             log_bytes = os.path.getsize(self.path("log.txt"))
         except OSError:
             log_bytes = 0
-        row = [round(self.elapsed(), 1), stats.get("demo", ""), rss_kb(self.pid) or ""]
+        heap = stats.get("heap", -1)
+        row = [round(self.elapsed(), 1), stats.get("demo", ""), rss_kb(self.pid) or "", heap if heap >= 0 else ""]
         row += [stats.get(kind, "") for kind in GL_KINDS]
         row += [stats.get("highest", ""), stats.get("real", ""), log_bytes, self.log_lines, self.new_lines]
         out.write(",".join(str(value) for value in row) + "\n")
@@ -674,11 +680,27 @@ def report(args):
         say(f"RSS: start {first['rss_kb'] / 1024:.1f} MB, after the warm-up {after['rss_kb'] / 1024:.1f} MB, "
             f"end {last['rss_kb'] / 1024:.1f} MB; lowest/highest after the warm-up "
             f"{min(rss_kb) / 1024:.1f}/{max(rss_kb) / 1024:.1f} MB")
-        say(f"RSS slope: Theil-Sen {robust:+.1f} KB/min (bound {RSS_SLOPE_KB_PER_MIN:g}), least squares {rss:+.1f} KB/min")
-        if fit_min < MEMORY_MIN_FIT_MIN:
-            say(f"RSS not judged: {fit_min:.1f} min after the warm-up, fewer than {MEMORY_MIN_FIT_MIN:g}")
-        elif robust is None or robust > RSS_SLOPE_KB_PER_MIN:
+        heap_rows = [r for r in late if r.get("heap_kb") is not None]
+        has_heap = len(heap_rows) == len(late)
+        rss_bound = RSS_SLOPE_KB_PER_MIN if has_heap else HEAP_SLOPE_KB_PER_MIN
+        say(f"RSS slope: Theil-Sen {robust:+.1f} KB/min (bound {rss_bound:g}), least squares {rss:+.1f} KB/min")
+        judged = fit_min >= MEMORY_MIN_FIT_MIN
+        if not judged:
+            say(f"memory not judged: {fit_min:.1f} min after the warm-up, fewer than {MEMORY_MIN_FIT_MIN:g}")
+        elif robust is None or robust > rss_bound:
             fails.append(f"resident memory grows {robust:+.1f} KB/min")
+        if has_heap:
+            heap_kb = [r["heap_kb"] for r in late]
+            heap_robust = theil_sen(xs, heap_kb)
+            say(f"heap in use: start {first['heap_kb'] / 1024:.1f} MB, after the warm-up {after['heap_kb'] / 1024:.1f} MB, "
+                f"end {last['heap_kb'] / 1024:.1f} MB; lowest/highest after the warm-up "
+                f"{min(heap_kb) / 1024:.1f}/{max(heap_kb) / 1024:.1f} MB")
+            say(f"heap slope: Theil-Sen {heap_robust:+.1f} KB/min (bound {HEAP_SLOPE_KB_PER_MIN:g}), "
+                f"least squares {slope(xs, heap_kb):+.1f} KB/min")
+            if judged and (heap_robust is None or heap_robust > HEAP_SLOPE_KB_PER_MIN):
+                fails.append(f"heap in use grows {heap_robust:+.1f} KB/min")
+        else:
+            say("heap in use: not written by the program")
         parts = []
         for kind in GL_KINDS + ["highest_name"]:
             s = slope(xs, [r[kind] for r in late])

@@ -1,7 +1,8 @@
 // GLStatsFile: asked for by a developer run that watches itself (a soak run), it counts the GL
 // objects once per interval of real time and rewrites one line to a file of its own, never to
-// the log: "real=MS demo=MS" and the counts (GLObjectCount::line). The line is written beside
-// the file and renamed over it, so a reader never sees half of one.
+// the log: "real=MS demo=MS heap=KB" (the malloc heap in use, -1 where unknown) and the counts
+// (GLObjectCount::line). The line is written beside the file and renamed over it, so a reader
+// never sees half of one.
 #pragma once
 
 #include "developer/GLObjectCount.h"

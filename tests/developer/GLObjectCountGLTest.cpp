@@ -137,22 +137,35 @@ TEST_F(GLObjectCountTest, StatsFileHoldsOneLineRewrittenEachInterval)
         return lines;
     };
 
+    // The heap in use in KB, between the times and the counts.
+    auto heapKb = [](const std::string& line) {
+        const std::size_t at = line.find(" heap=");
+        const std::size_t end = line.find(' ', at + 1);
+        return at == std::string::npos ? -2L : std::stol(line.substr(at + 6, end - at - 6));
+    };
+
     EXPECT_TRUE(stats.update(5000, 1200)); // the first frame writes at once
     std::vector<std::string> lines = read();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "real=5000 demo=1200 " + stats.last().line());
+    const long heapBefore = heapKb(lines[0]);
+    EXPECT_EQ(lines[0], "real=5000 demo=1200 heap=" + std::to_string(heapBefore) + " " + stats.last().line());
+    EXPECT_GT(heapBefore, 0);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     const Kind& texture = kinds().front();
     const GLuint made = texture.make();
+    // Held, as a leak would be: the heap figure grows by it.
+    const std::vector<char> held(8 << 20, 'x');
     // Within the interval the file stays as it was, whatever changed.
     EXPECT_FALSE(stats.update(5999, 1300));
     EXPECT_EQ(read(), lines);
     EXPECT_TRUE(stats.update(6000, 1400));
     lines = read();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("real=6000 demo=1400 ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("real=6000 demo=1400 heap=", 0), 0u) << lines[0];
+    EXPECT_GE(heapKb(lines[0]), heapBefore + 8 * 1024 - 64) << lines[0];
     EXPECT_NE(lines[0].find("textures=" + std::to_string(stats.last().textures) + " "), std::string::npos);
+    EXPECT_EQ(held.back(), 'x');
     texture.remove(made);
     // A real clock that went back (restarted) writes at once.
     EXPECT_TRUE(stats.update(10, 1500));
