@@ -59,6 +59,8 @@ MEMORY_MIN_FIT_MIN = 20.0
 # 0.1/min; a steady run is 0.
 GL_SLOPE_PER_MIN = 0.1
 WARMUP_MIN = 5.0
+# How long a save waits after the last reload key (see Driver.last_load).
+RELOAD_KEY_SETTLE_S = 12.0
 
 GL_KINDS = ["textures", "programs", "shaders", "buffers", "framebuffers", "renderbuffers"]
 CSV_FIELDS = ["elapsed_s", "demo_ms", "rss_kb", "heap_kb"] + GL_KINDS + ["highest_name", "program_real_ms",
@@ -202,8 +204,13 @@ class Driver:
         self.loads_asked = 0
         self.load_waits = 0
         # A key held over two frames reloads twice (J: once before its jump, once after), so a
-        # save also waits until the reloads have been quiet for a while.
+        # save also waits until the reloads have been quiet for a while. Under load a frame takes
+        # a second or more and the frames take the key events one at a time, so a key can stay
+        # held for several frames: in one hour a key's third reload came 3 s after its second
+        # and read the save written in between. A save therefore also waits a while after the
+        # last reload key.
         self.last_load = 0.0
+        self.last_reload_key = -RELOAD_KEY_SETTLE_S
         self.log_lines = 0
         self.new_lines = 0
         self.saves = []
@@ -248,6 +255,8 @@ class Driver:
 
     def press(self, key, label=None):
         self.keys[label or key] += 1
+        if key in ("F1", "F2", "J"):
+            self.last_reload_key = time.monotonic()
         if self.xdotool("key", key) and key in ("F1", "F2", "J"):
             self.ask_load()
 
@@ -262,11 +271,12 @@ class Driver:
             self.xdotool("keyup", "Return")
             self.marks += 1
 
-    def random_key(self, demo_ms):
+    def random_key(self, demo_ms, save_due):
         # The frames take the key events one at a time, so a reload key is read a while after
         # it was pressed: one between a save and its reload line would read the new file first
-        # and put its errors before the line that says the file changed.
-        reload_ok = self.pending is None or self.pending.state != "reload"
+        # and put its errors before the line that says the file changed. A save that is due
+        # waits for the reload keys to settle, so none is pressed meanwhile.
+        reload_ok = not save_due and (self.pending is None or self.pending.state != "reload")
         choices = [("Left", 2), ("shift+Left", 1), ("Enter", 2)]
         if reload_ok:
             choices += [("F1", 2), ("F2", 1), ("J", 1)]
@@ -399,7 +409,8 @@ class Driver:
                         self.pending = None
                         next_save = time.monotonic() + self.rng.uniform(3, 8)
                 elif now >= next_save and now < end:
-                    if self.loads_seen >= self.loads_asked and now - self.last_load >= 3.0:
+                    if (self.loads_seen >= self.loads_asked and now - self.last_load >= 3.0
+                            and now - self.last_reload_key >= RELOAD_KEY_SETTLE_S):
                         self.save()
                     elif now - next_save > CHECK_LIMIT_S:
                         # A key's reload that never came; counted, and the saves go on.
@@ -414,7 +425,7 @@ class Driver:
                     self.paused = False
                     self.unpause_at = None
                 elif now >= next_key and now < end:
-                    self.random_key(demo_ms)
+                    self.random_key(demo_ms, self.pending is None and now >= next_save)
                     next_key = time.monotonic() + self.rng.uniform(2, 10)
                 time.sleep(0.5)
             if self.paused:
