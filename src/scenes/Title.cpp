@@ -16,6 +16,7 @@ void Title::init()
 {
     Params::instance().useNamespace("title");
     feedback.create();
+    hold.reset();
 }
 
 void Title::deinit() {}
@@ -36,29 +37,33 @@ void Title::draw()
     if (!feedback.ready())
         return;
 
+    // The draws keep the order of a pass each (g, t, grain; direct pass first), so at 30 fps,
+    // where every frame renews, the random sequence is the one a flicker per pass would make.
+    if (hold.renew(SyncCues::now())) {
+        direct = drawFlicker(false);
+        feedbackFlicker = drawFlicker(true);
+    }
+
     camera.apply();
-    drawLogos(false);
+    drawLogos(false, direct);
 
     feedback.beginCapture();
     camera.apply();
-    drawLogos(true);
+    drawLogos(true, feedbackFlicker);
     feedback.endCapture();
 
     feedback.finish(params, position * 0.1f);
 }
 
-void Title::drawLogos(bool feedbackPass)
+// The alphas are worked out whole at the renewal, fades and feedback strength included: the
+// grain shader takes its offset from them, so an alpha that moved every frame would make the
+// grain jump every frame again.
+Title::LogoFlicker Title::drawFlicker(bool feedbackPass) const
 {
     using demomath::linearStep;
     using demomath::PI;
     Params& params = Params::instance();
-    TextureManager& textures = TextureManager::instance();
     const float p = position;
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
 
     const float groupFade = std::sin(linearStep(p, 0.0f, 0.65f) * PI);
     const float titleFade = std::sin(linearStep(p, 0.35f, 1.0f) * PI);
@@ -68,9 +73,31 @@ void Title::drawLogos(bool feedbackPass)
     g = (g + 0.2f) * (0.8f + 0.2f * std::sin(161.0f * p)) + (0.8f - g);
     t = (t + 0.15f) * (0.8f + 0.2f * std::sin(261.0f * p)) + (0.85f - t);
 
+    LogoFlicker flicker;
+    flicker.noise = demomath::rand() % 3;
+
+    float strength = 1.0f;
+    if (feedbackPass)
+        strength = params.getFloat("feedbackmod") * SyncCues::value("titlefeedback");
+    flicker.groupAlpha = g * groupFade * strength;
+    flicker.titleAlpha = t * titleFade * strength;
+    return flicker;
+}
+
+void Title::drawLogos(bool feedbackPass, const LogoFlicker& flicker)
+{
+    Params& params = Params::instance();
+    TextureManager& textures = TextureManager::instance();
+    const float p = position;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+
     textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
     textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
-    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE2);
+    textures.bindTexture(NoiseImages[flicker.noise], GL_TEXTURE2);
 
     Shader* shader = ShaderManager::instance().getShader("title");
     if (shader) {
@@ -80,15 +107,11 @@ void Title::drawLogos(bool feedbackPass)
         shader->setUniform1i("tex2", 2);
     }
 
-    float strength = 1.0f;
-    demomath::Color3 colorMod(1.0f, 1.0f, 1.0f);
-    if (feedbackPass) {
-        strength = params.getFloat("feedbackmod") * SyncCues::value("titlefeedback");
-        colorMod = params.getColor3("feedbackcolor");
-    }
+    const demomath::Color3 colorMod =
+        feedbackPass ? params.getColor3("feedbackcolor") : demomath::Color3(1.0f, 1.0f, 1.0f);
     if (shader) {
-        shader->setUniform1f("groupalpha", g * groupFade * strength);
-        shader->setUniform1f("titlealpha", t * titleFade * strength);
+        shader->setUniform1f("groupalpha", flicker.groupAlpha);
+        shader->setUniform1f("titlealpha", flicker.titleAlpha);
         shader->setUniform3f("colormod", colorMod.r, colorMod.g, colorMod.b);
     }
 

@@ -4,6 +4,11 @@
 
 namespace democore {
 
+int SyncCues::now()
+{
+    return SyncManager::instance().now();
+}
+
 float SyncCues::value(const std::string& event)
 {
     const Event* found = SyncManager::instance().getEvent(event);

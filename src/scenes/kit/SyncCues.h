@@ -9,6 +9,8 @@ namespace democore {
 
 class SyncCues {
 public:
+    // The frame's demo time in milliseconds.
+    static int now();
     // The event's 0..1 ramp at the frame's time.
     static float value(const std::string& event);
     static bool started(const std::string& event);

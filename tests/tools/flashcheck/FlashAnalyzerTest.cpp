@@ -1,5 +1,6 @@
 // The flash rules on synthetic frames: strobes either side of three flashes a second, a slow
-// fade, a flashing square below the area limit, and a red strobe the general rule cannot see.
+// fade, a flashing square below the area limit, a red strobe the general rule cannot see, and
+// grain made per frame that passes at 30 fps and fails at 240.
 #include "FlashAnalyzer.h"
 #include "FlashReport.h"
 
@@ -145,6 +146,37 @@ TEST(FlashAnalyzer, LooksAtFramesAsTheyAreShown)
     EXPECT_FALSE(analyse(strobe(4.0, White, Black, 30), 3, 30).passes());
     EXPECT_TRUE(analyse(strobe(3.0, White, Black, 30), 3, 30).passes());
 }
+
+// Grain drawn anew every frame, each pixel lit for one frame in every 30 at a place of its own:
+// once a second at 30 fps, eight times at 240. A check run at a low rate alone cannot vouch for
+// a flicker made per frame, since a faster display shows more of its flashes.
+struct PerFrameCase {
+    int fps;
+    int side; // the flickering square, pixels
+    bool passes;
+};
+
+class PerFrameFlicker : public ::testing::TestWithParam<PerFrameCase> {};
+
+TEST_P(PerFrameFlicker, FlashesMoreOftenOnAFasterDisplay)
+{
+    const PerFrameCase c = GetParam();
+    const Painter grain = [side = c.side](int k, int x, int y) {
+        const int place = (x * 7 + y * 13) % 30;
+        return x < side && y < side && (k + place) % 30 == 0 ? White : Black;
+    };
+    const FlashReport report = analyse(grain, 3, c.fps);
+    EXPECT_EQ(report.passes(), c.passes) << report.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PerFrameFlicker,
+                         ::testing::Values(PerFrameCase{30, W, true}, PerFrameCase{60, W, true},
+                                           PerFrameCase{120, W, false}, PerFrameCase{240, W, false},
+                                           // Under the area limit it passes however fast it flashes.
+                                           PerFrameCase{240, 10, true}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.fps) + "fps_" + std::to_string(param.param.side) + "px";
+                         });
 
 TEST(FlashAnalyzer, RefusesFramesOfAnotherSize)
 {

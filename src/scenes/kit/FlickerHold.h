@@ -1,0 +1,27 @@
+// FlickerHold: a random flicker renewed at a fixed rate of demo time instead of every frame. A
+// display at 120 or 240 Hz then sees the flicker change no more often than one at 30 Hz does,
+// so its flashes stay within what is safe for photosensitive viewers at any refresh rate.
+#pragma once
+
+namespace democore {
+
+class FlickerHold {
+public:
+    // Renewals a second. At 30 fps, the golden frames' rate, every frame still draws anew.
+    static constexpr int RatePerSecond = 30;
+
+    // True when the frame at nowMs lies in another renewal slot than the last renewal (or there
+    // was none): the caller draws its new values now and keeps them until the next true.
+    bool renew(int nowMs);
+    // The next renew is true whatever the time (a scene started again).
+    void reset() { renewed_ = false; }
+
+    // The slot of a demo time: frames at round(k * 1000 / 30) ms fall into slot k exactly.
+    static long long slot(int ms);
+
+private:
+    bool renewed_ = false;
+    long long slot_ = 0;
+};
+
+} // namespace democore
