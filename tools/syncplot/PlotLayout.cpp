@@ -21,7 +21,7 @@ std::string secondsLabel(int ms)
 
 } // namespace
 
-PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, bool hasFlash)
+PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, int flashReports)
     : timeline_(timeline), width_(width)
 {
     // Rows in the order things start, so the plot reads left to right and top to bottom.
@@ -48,22 +48,25 @@ PlotLayout::PlotLayout(const democore::SyncTimeline& timeline, int width, bool h
     eventOrder_.resize(ramps.size() - static_cast<std::size_t>(hiddenEvents_));
     triggerOrder_.resize(lists.size() - static_cast<std::size_t>(hiddenTriggerLists_));
 
+    flashReports = std::clamp(flashReports, 0, MaxFlashRows);
+
     // Sizes grow with the width, unless the image would pass its pixel budget: every size
     // scales with the unit, so one placing at unit 1 tells the height per unit.
-    place(1.0, hasCues, hasTrack, hasFlash);
+    place(1.0, hasCues, hasTrack, flashReports);
     const double budgetUnit = MaxPixels / (static_cast<double>(width) * height_);
-    place(std::clamp(std::min(width / BaseWidth, budgetUnit), 1.0, MaxUnit), hasCues, hasTrack, hasFlash);
+    place(std::clamp(std::min(width / BaseWidth, budgetUnit), 1.0, MaxUnit), hasCues, hasTrack, flashReports);
 }
 
-void PlotLayout::place(double u, bool hasCues, bool hasTrack, bool hasFlash)
+void PlotLayout::place(double u, bool hasCues, bool hasTrack, int flashReports)
 {
     const int width = width_;
     unit_ = u;
     margin_ = 12.0 * u;
     plotLeft_ = margin_ + 150.0 * u;
     plotRight_ = width - 16.0 * u;
-    sections_ = phases_ = waveform_ = spectrogram_ = flash_ = Box{};
+    sections_ = phases_ = waveform_ = spectrogram_ = Box{};
     eventRows_.clear();
+    flashRows_.clear();
     triggerRows_.clear();
     axisTicks_.clear();
 
@@ -89,9 +92,10 @@ void PlotLayout::place(double u, bool hasCues, bool hasTrack, bool hasFlash)
     const double rowHeight = 17.0 * u;
     for (std::size_t i = 0; i < eventOrder_.size(); ++i)
         eventRows_.push_back(row(y, rowHeight));
-    if (hasFlash) {
-        y += gap;
-        flash_ = row(y, 40.0 * u);
+    // A thin seam between two flash rows keeps their limit lines apart.
+    for (int i = 0; i < flashReports; ++i) {
+        y += i == 0 ? gap : 2.0 * u;
+        flashRows_.push_back(row(y, 40.0 * u));
     }
     if (!triggerOrder_.empty())
         y += gap;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OffBeatReport.h"
+#include "PlotOptions.h"
 #include "sync/SyncTimeline.h"
 
 #include <optional>
@@ -28,6 +29,8 @@ public:
     // otherwise size an image no one can read.
     static constexpr int MaxEventRows = 200;
     static constexpr int MaxTriggerRows = 100;
+    // One flash row per report; more reports than this are left out.
+    static constexpr int MaxFlashRows = PlotOptions::MaxFlashReports;
     // The width whose sizes are the base ones; wider plots scale up, by at most MaxUnit.
     static constexpr double BaseWidth = 1600.0;
     static constexpr double MaxUnit = 3.0;
@@ -47,7 +50,7 @@ public:
     };
 
     // The timeline must outlive the layout.
-    PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, bool hasFlash = false);
+    PlotLayout(const democore::SyncTimeline& timeline, int width, bool hasCues, bool hasTrack, int flashReports = 0);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -76,8 +79,9 @@ public:
     // One row per shown event and per shown trigger list, top to bottom in the order they
     // start; eventOrder()[i] is the index into the timeline's ramps of the event in row i,
     // triggerOrder() the same for its tick lists.
-    // The flash risk, between the events and the trigger lists; empty without a report.
-    const Box& flash() const { return flash_; }
+    // The flash risk, one row per report stacked in their order, between the events and the
+    // trigger lists; none without a report.
+    const std::vector<Box>& flashRows() const { return flashRows_; }
     const std::vector<Box>& eventRows() const { return eventRows_; }
     const std::vector<Box>& triggerRows() const { return triggerRows_; }
     const std::vector<int>& eventOrder() const { return eventOrder_; }
@@ -94,7 +98,7 @@ public:
 
 private:
     // Places every row and tick at the given unit.
-    void place(double unit, bool hasCues, bool hasTrack, bool hasFlash);
+    void place(double unit, bool hasCues, bool hasTrack, int flashReports);
     Box row(double& y, double height) const;
 
     const democore::SyncTimeline& timeline_;
@@ -104,8 +108,9 @@ private:
     double margin_ = 0.0;
     double plotLeft_ = 0.0;
     double plotRight_ = 0.0;
-    Box title_, legend_, sections_, phases_, waveform_, spectrogram_, scenes_, grid_, flash_, axis_;
+    Box title_, legend_, sections_, phases_, waveform_, spectrogram_, scenes_, grid_, axis_;
     std::vector<Box> eventRows_;
+    std::vector<Box> flashRows_;
     std::vector<Box> triggerRows_;
     std::vector<int> eventOrder_;
     std::vector<int> triggerOrder_;

@@ -34,7 +34,7 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
 
     democore::ArgumentReader reader(args);
     std::string name;
-    while (reader.next(name, error, {"--help"})) {
+    while (reader.next(name, error, {"--help", "--flash"})) {
         if (name == "--help") {
             options.help = true;
             continue;
@@ -68,7 +68,10 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
         } else if (name == "--track") {
             options.trackFile = value;
         } else if (name == "--flash") {
-            options.flashFile = value;
+            if (options.flashFiles.size() >= static_cast<std::size_t>(MaxFlashReports))
+                return fail("--flash given more than " + std::to_string(MaxFlashReports) + " times (at most " +
+                            std::to_string(MaxFlashReports) + " flash reports are drawn)");
+            options.flashFiles.push_back(value);
         } else {
             options.cuesFile = value;
         }
@@ -100,7 +103,8 @@ const char* PlotOptions::usage()
            "  --track FILE   the soundtrack (default: DIR/audio/ and the script's song)\n"
            "  --cues FILE    the cue sheet (default: DIR/cues.txt)\n"
            "  --flash FILE   a flash report (sorrelvane-capture --flash-report) drawn as a row of\n"
-           "                 flash risk over time, beside the trigger lists\n"
+           "                 flash risk over time, beside the trigger lists; give it twice for two\n"
+           "                 rows one under the other (say the demo at 30 fps and at 240 fps)\n"
            "  --help         show this text\n"
            "\n"
            "Exit status: 0 done, 1 the script could not be read or an image not written, 2 bad arguments,\n"

@@ -25,7 +25,10 @@ struct PlotOptions {
     std::string svgFile;
     std::string trackFile; // empty: <dataDir>/audio/<the script's song>
     std::string cuesFile;  // empty: <dataDir>/cues.txt
-    std::string flashFile; // a flash report of sorrelvane-capture, drawn as a row; empty: none
+    // Flash reports of sorrelvane-capture, one row each in this order (say the demo at 30 fps
+    // and its opening at 240); a third is refused, as more rows would crowd out the triggers.
+    static constexpr int MaxFlashReports = 2;
+    std::vector<std::string> flashFiles;
     bool help = false;
 
     // Reads the arguments after the program name. On failure answers nothing and sets error.

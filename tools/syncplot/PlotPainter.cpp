@@ -425,12 +425,11 @@ void paintTriggers(cairo_t* cr, const PlotLayout& layout, const democore::SyncTi
 
 // Per pixel column the worst flashing area of the frames it covers, measured against the limit:
 // general flashes in yellow, red flashes in red over them, and the limit as a line.
-void paintFlash(cairo_t* cr, const PlotLayout& layout, const flashcheck::FlashReport& report)
+void paintFlash(cairo_t* cr, const PlotLayout& layout, const Box& row, const flashcheck::FlashReport& report)
 {
-    const Box& row = layout.flash();
     const double u = layout.unit();
     font(cr, layout.smallFontSize());
-    rowLabel(cr, layout, row, report.passes() ? "flash risk" : "flash risk: FAIL", Text);
+    rowLabel(cr, layout, row, PlotPainter::flashLabel(report), Text);
     fillBox(cr, row, Panel);
     const int columns = std::max(1, static_cast<int>(row.w));
     std::vector<double> risk[2];
@@ -527,8 +526,9 @@ void paint(cairo_t* cr, const PlotLayout& layout, const PlotContent& content)
     paintScenes(cr, layout, *content.timeline);
     paintGrid(cr, layout, *content.timeline);
     paintEvents(cr, layout, *content.timeline);
-    if (content.flash && !layout.flash().empty())
-        paintFlash(cr, layout, *content.flash);
+    const auto& flashRows = layout.flashRows();
+    for (std::size_t i = 0; i < std::min(content.flash.size(), flashRows.size()); ++i)
+        paintFlash(cr, layout, flashRows[i], *content.flash[i]);
     paintTriggers(cr, layout, *content.timeline);
     paintMarks(cr, layout, *content.report);
     paintAxis(cr, layout);
@@ -556,6 +556,11 @@ bool draw(cairo_surface_t* surface, const PlotLayout& layout, const PlotContent&
 
 PlotPainter::PlotPainter(const PlotLayout& layout, PlotContent content) : layout_(layout), content_(std::move(content))
 {
+}
+
+std::string PlotPainter::flashLabel(const flashcheck::FlashReport& report)
+{
+    return "flash risk " + std::to_string(report.fps()) + " fps" + (report.passes() ? "" : ": FAIL");
 }
 
 bool PlotPainter::writePng(const std::string& path, std::string& error) const

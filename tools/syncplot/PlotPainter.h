@@ -11,17 +11,19 @@
 #include "sync/SyncTimeline.h"
 
 #include <string>
+#include <vector>
 
 namespace syncplot {
 
-// What is drawn; the rows without a track or a cue sheet are left out (null).
+// What is drawn; the rows without a track or a cue sheet are left out (null), and there is a
+// flash row for each flash report, in this order.
 struct PlotContent {
     const democore::SyncTimeline* timeline = nullptr;
     const OffBeatReport* report = nullptr;
     const WaveEnvelope* wave = nullptr;
     const Spectrogram* spectrogram = nullptr;
     const soundtrack::CueSheet* cues = nullptr;
-    const flashcheck::FlashReport* flash = nullptr;
+    std::vector<const flashcheck::FlashReport*> flash;
     std::string title;
 };
 
@@ -41,6 +43,9 @@ public:
     static constexpr double FlashRowTop = 1.25;
 
     PlotPainter(const PlotLayout& layout, PlotContent content);
+
+    // A flash row's label: the report's frame rate, and whether it fails.
+    static std::string flashLabel(const flashcheck::FlashReport& report);
 
     // False with a reason in error when the file cannot be written.
     bool writePng(const std::string& path, std::string& error) const;

@@ -128,12 +128,16 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     if (!cues)
         err << "sorrelvane-syncplot: " << cueError << "; drawn without sections and phases\n";
 
-    std::optional<flashcheck::FlashReport> flash;
-    if (!options_.flashFile.empty()) {
+    // Of two reports, the one skipped is named: its error need not say which file it was.
+    std::vector<flashcheck::FlashReport> flash;
+    const auto& flashFiles = options_.flashFiles;
+    for (std::size_t i = 0; i < flashFiles.size() && i < std::size_t{PlotOptions::MaxFlashReports}; ++i) {
         std::string flashError;
-        flash = flashcheck::FlashReport::read(options_.flashFile, flashError);
-        if (!flash)
-            err << "sorrelvane-syncplot: " << flashError << "; drawn without the flash row\n";
+        if (auto read = flashcheck::FlashReport::read(flashFiles[i], flashError))
+            flash.push_back(std::move(*read));
+        else
+            err << "sorrelvane-syncplot: " << flashError << "; drawn without the flash row"
+                << (flashFiles.size() > 1 ? " of " + flashFiles[i] : std::string{}) << "\n";
     }
 
     const auto timeline =
@@ -142,7 +146,7 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     for (const auto& item : report.items())
         out << OffBeatReport::line(item) << "\n";
 
-    const PlotLayout layout(timeline, options_.width, cues.has_value(), track.has_value(), flash.has_value());
+    const PlotLayout layout(timeline, options_.width, cues.has_value(), track.has_value(), static_cast<int>(flash.size()));
     const int columns = static_cast<int>(layout.plotRight() - layout.plotLeft());
     std::optional<WaveEnvelope> wave;
     std::optional<Spectrogram> spectrogram;
@@ -159,7 +163,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
     content.wave = wave ? &*wave : nullptr;
     content.spectrogram = spectrogram ? &*spectrogram : nullptr;
     content.cues = cues ? &*cues : nullptr;
-    content.flash = flash ? &*flash : nullptr;
+    for (const auto& flashReport : flash)
+        content.flash.push_back(&flashReport);
     std::ostringstream title;
     title << "Sorrelvane " << democore::Version::Text << "   " << seconds(from) << " – " << seconds(to) << " s   "
           << scriptPath;
@@ -183,8 +188,8 @@ int SyncPlot::run(std::ostream& out, std::ostream& err)
         }
     }
     out << report.summary() << "\n";
-    if (flash)
-        out << flash->summary();
+    for (const auto& flashReport : flash)
+        out << flashReport.summary();
     return status;
 }
 

@@ -91,6 +91,62 @@ TEST_F(PlotLayoutTest, RowsWithoutTrackOrCuesAreLeftOutAndWidePlotsScaleUp)
     EXPECT_NEAR(wide.eventRows()[0].h, 2.0 * full.eventRows()[0].h, 1e-9);
 }
 
+// Each flash report has a row of its own, stacked between the events and the trigger lists in
+// the order given; reports past what the plot has room for are left out.
+TEST_F(PlotLayoutTest, FlashRowsStackBetweenEventsAndTriggers)
+{
+    const auto timeline = load(false);
+    const PlotLayout none(timeline, 600, true, true);
+    struct Case {
+        int reports;
+        std::size_t rows;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {PlotLayout::MaxFlashRows + 1, PlotLayout::MaxFlashRows}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reports);
+        const PlotLayout layout(timeline, 600, true, true, c.reports);
+        const auto& rows = layout.flashRows();
+        ASSERT_EQ(rows.size(), c.rows);
+        double above = layout.eventRows().back().bottom();
+        for (const Box& row : rows) {
+            EXPECT_GT(row.y, above); // clear of the events, or of the row above
+            EXPECT_DOUBLE_EQ(row.h, rows.front().h);
+            EXPECT_GT(row.h, layout.eventRows().back().h);
+            EXPECT_DOUBLE_EQ(row.x, layout.plotLeft());
+            EXPECT_DOUBLE_EQ(row.right(), layout.plotRight());
+            above = row.bottom();
+        }
+        EXPECT_LT(above, layout.triggerRows().front().y);
+        EXPECT_LT(layout.triggerRows().back().bottom(), layout.axis().y);
+        EXPECT_GE(layout.height(), layout.axis().bottom());
+        // The rows make the image taller; what is above them stays where it was.
+        EXPECT_EQ(layout.height() > none.height(), c.rows > 0);
+        EXPECT_DOUBLE_EQ(layout.eventRows().back().y, none.eventRows().back().y);
+    }
+}
+
+// Where the pixel budget holds the sizes back, the flash rows are paid for in a smaller unit
+// like every other row, not in pixels past the budget.
+TEST_F(PlotLayoutTest, FlashRowsCountAgainstThePixelBudget)
+{
+    auto& sync = SyncManager::instance();
+    sync.clear();
+    for (int i = 0; i < 40; ++i)
+        sync.addEvent("e" + std::to_string(i), democore::Event(i * 50, 50));
+    const auto timeline = SyncTimeline::build(sync, {}, 0, 4000);
+    const PlotLayout without(timeline, 20000, true, true);
+    const PlotLayout with(timeline, 20000, true, true, 2);
+    ASSERT_GT(without.unit(), 1.0);
+    ASSERT_LT(without.unit(), PlotLayout::MaxUnit); // the budget, not the width, sets the unit
+    EXPECT_LT(with.unit(), without.unit());
+    for (const PlotLayout* layout : {&without, &with}) {
+        SCOPED_TRACE(layout->flashRows().size());
+        // The height is rounded up to whole pixels: one row of them past the budget at most.
+        EXPECT_LE(static_cast<double>(layout->width()) * layout->height(), PlotLayout::MaxPixels + layout->width());
+        EXPECT_GT(static_cast<double>(layout->width()) * layout->height(), 0.95 * PlotLayout::MaxPixels);
+    }
+}
+
 TEST_F(PlotLayoutTest, RowsPastTheLimitAreCountedNotDrawn)
 {
     auto& sync = SyncManager::instance();

@@ -47,6 +47,29 @@ TEST(PlotOptionsTest, EveryOptionIsRead)
     EXPECT_TRUE(PlotOptions::parse({"--help"}, error)->help);
 }
 
+// --flash alone of the options may come twice: one flash row per report, in the order given.
+TEST(PlotOptionsTest, FlashReportsAreKeptInTheirOrder)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"--flash", "demo-30.txt"}, {"demo-30.txt"}},
+        {{"--flash", "demo-30.txt", "--width", "800", "--flash=opening-240.txt"}, {"demo-30.txt", "opening-240.txt"}},
+        {{"--flash", "opening-240.txt", "--flash", "demo-30.txt"}, {"opening-240.txt", "demo-30.txt"}},
+        {{"--flash", "same.txt", "--flash", "same.txt"}, {"same.txt", "same.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::string error;
+        const auto options = PlotOptions::parse(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->flashFiles, c.files);
+    }
+}
+
 TEST(PlotOptionsTest, BadArgumentsAreNamed)
 {
     struct Case {
@@ -69,6 +92,8 @@ TEST(PlotOptionsTest, BadArgumentsAreNamed)
         {{"--to", "nan"}, "--to needs a time in seconds"},
         {{"--from", "5", "--to", "5"}, "--to must lie at least 100 ms after --from"},
         {{"--from", "5", "--to", "4"}, "--to must lie at least 100 ms after --from"},
+        {{"--flash", "a.txt", "--flash", "b.txt", "--flash", "c.txt"}, "--flash given more than 2 times"},
+        {{"--flash", "a.txt", "--flash="}, "--flash needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -87,10 +87,10 @@ protected:
     }
 
     // The layout the program drew with, from what it loaded.
-    PlotLayout layoutFor(int width, bool cues, bool track)
+    PlotLayout layoutFor(int width, bool cues, bool track, int flashReports = 0)
     {
         timeline_ = SyncTimeline::build(SyncManager::instance(), democore::DemoTimeline::spans(), 0, 4000);
-        return PlotLayout(timeline_, width, cues, track);
+        return PlotLayout(timeline_, width, cues, track, flashReports);
     }
 
     // Every event and trigger row.
@@ -215,28 +215,36 @@ TEST_F(SyncPlotTest, RangeAndScriptProblemsAreReported)
     EXPECT_NE(run.err.find(": unknown block\n"), std::string::npos) << run.err;
 }
 
+// A flash report over the plot's 4 s at fps, quiet but for a burst from burstFrom to burstTo ms:
+// red flashing over the limit when red (the report then fails), else general flashing under it.
+std::string flashReport(int fps, int burstFrom, int burstTo, bool red)
+{
+    const std::string from = std::to_string(burstFrom);
+    std::string text = "sorrelvane-flash-report 1\nsize 64x36\nfps " + std::to_string(fps) +
+                       "\nfield 21x12\nlimit 0.027344\ngeneral pass 0.010 2 " + from + "\n" +
+                       (red ? "red fail 0.050 5 " + from + "\nverdict fail\n" : "red pass 0 0 0\nverdict pass\n");
+    const char* burst = red ? " 0.010 0.050 2 5\n" : " 0.010 0 2 0\n";
+    for (int frame = 0; frame < 4 * fps; ++frame) {
+        const int ms = frame * 1000 / fps;
+        text += "frame " + std::to_string(ms) + (ms >= burstFrom && ms < burstTo ? burst : " 0 0 0 0\n");
+    }
+    return text;
+}
+
 // A flash report becomes a row between the events and the trigger lists: risk drawn where the
 // report has it (here a red burst at 1.5 s over the limit), nothing elsewhere; a damaged report
 // is left out with a line.
 TEST_F(SyncPlotTest, FlashReportIsARowBesideTheTriggers)
 {
     syncplottest::writeDataSet(true);
-    std::string frames;
-    for (int ms = 0; ms < 4000; ms += 100) {
-        const bool burst = ms >= 1500 && ms < 1800;
-        frames += "frame " + std::to_string(ms) + (burst ? " 0.010 0.050 2 5\n" : " 0 0 0 0\n");
-    }
-    syncplottest::writeText("flash.txt", "sorrelvane-flash-report 1\nsize 64x36\nfps 10\nfield 21x12\n"
-                                         "limit 0.027344\ngeneral pass 0.010 2 1500\nred fail 0.050 5 1500\n"
-                                         "verdict fail\n" + frames);
+    syncplottest::writeText("flash.txt", flashReport(10, 1500, 1800, true));
     const Outcome run = plot({"--width", "800", "--flash", "flash.txt", "--png", "plot.png"});
     ASSERT_EQ(run.status, SyncPlot::Done) << run.err;
     EXPECT_NE(run.out.find("flash check: FAIL"), std::string::npos) << run.out;
 
-    timeline_ = SyncTimeline::build(SyncManager::instance(), democore::DemoTimeline::spans(), 0, 4000);
-    const PlotLayout layout(timeline_, 800, true, true, true);
-    const Box& row = layout.flash();
-    ASSERT_FALSE(row.empty());
+    const PlotLayout layout = layoutFor(800, true, true, 1);
+    ASSERT_EQ(layout.flashRows().size(), 1u);
+    const Box& row = layout.flashRows()[0];
     EXPECT_GT(row.y, layout.eventRows().back().bottom());
     EXPECT_LT(row.bottom(), layout.triggerRows().front().y);
     const Png png("plot.png");
@@ -255,6 +263,95 @@ TEST_F(SyncPlotTest, FlashReportIsARowBesideTheTriggers)
               std::string::npos)
         << damaged.err;
     EXPECT_EQ(Png("plot.png").height(), layoutFor(800, true, true).height());
+}
+
+// Two flash reports (the demo at 30 fps, its opening at 240) are two rows in the order given,
+// each drawing its own report's risk beside its label; one that cannot be read is named and left
+// out, the other drawn all the same. The summaries follow in the rows' order.
+TEST_F(SyncPlotTest, TwoFlashReportsAreTwoRows)
+{
+    syncplottest::writeDataSet(true);
+    struct Report {
+        std::string file;
+        int fps;
+        int burstFrom, burstTo;
+        bool red;
+    };
+    const Report demo{"demo-30.txt", 30, 1000, 1400, true};
+    const Report opening{"opening-240.txt", 240, 2500, 3000, false};
+    for (const Report* r : {&demo, &opening})
+        syncplottest::writeText(r->file, flashReport(r->fps, r->burstFrom, r->burstTo, r->red));
+    syncplottest::writeText("damaged.txt", "sorrelvane-flash-report 1\nfps 0\n");
+
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<const Report*> rows; // the report each row draws, top to bottom
+        std::string err;
+    };
+    const Case cases[] = {
+        {{demo.file, opening.file}, {&demo, &opening}, ""},
+        {{opening.file, demo.file}, {&opening, &demo}, ""},
+        {{"missing.txt", opening.file},
+         {&opening},
+         "cannot read the flash report missing.txt (missing, a folder, or over 256 MiB); drawn without the flash "
+         "row of missing.txt\n"},
+        {{demo.file, "damaged.txt"},
+         {&demo},
+         "line 2: a frame rate of 4 to 1000 expected; drawn without the flash row of damaged.txt\n"},
+    };
+    const PlotPainter::Rgb background{0.067, 0.078, 0.094};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.files));
+        std::vector<std::string> args{"--width", "800", "--png", "plot.png"};
+        for (const auto& file : c.files)
+            args.insert(args.end(), {"--flash", file});
+        const Outcome run = plot(args);
+        ASSERT_EQ(run.status, SyncPlot::Done) << run.err;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+
+        const PlotLayout layout = layoutFor(800, true, true, static_cast<int>(c.rows.size()));
+        const Png png("plot.png");
+        ASSERT_TRUE(png.ok());
+        EXPECT_EQ(png.height(), layout.height());
+        ASSERT_EQ(layout.flashRows().size(), c.rows.size());
+        std::size_t summary = 0;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const Report& own = *c.rows[i];
+            const Report& other = &own == &demo ? opening : demo;
+            SCOPED_TRACE(own.file);
+            const Box& row = layout.flashRows()[i];
+            auto burst = [&](const Report& r) {
+                return Box{layout.x(r.burstFrom), row.y, layout.x(r.burstTo) - layout.x(r.burstFrom), row.h};
+            };
+            EXPECT_GT(png.count(burst(own), own.red ? PlotPainter::FlashRed : PlotPainter::FlashGeneral), 0);
+            EXPECT_EQ(png.count(burst(other), PlotPainter::FlashRed), 0);
+            EXPECT_EQ(png.count(burst(other), PlotPainter::FlashGeneral), 0);
+            const Box label{layout.labelLeft(), row.y, layout.plotLeft() - layout.labelLeft(), row.h};
+            EXPECT_LT(png.count(label, background), static_cast<int>(label.w) * static_cast<int>(label.h))
+                << "the row has a label";
+            summary = run.out.find("frames at " + std::to_string(own.fps) + " fps", summary);
+            EXPECT_NE(summary, std::string::npos) << run.out;
+        }
+        std::size_t summaries = 0;
+        for (auto at = run.out.find("flash check: "); at != std::string::npos; at = run.out.find("flash check: ", at + 1))
+            ++summaries;
+        EXPECT_EQ(summaries, c.rows.size()) << run.out;
+    }
+
+    // The labels drawn beside the two rows.
+    struct Label {
+        const Report* report;
+        std::string text;
+    };
+    for (const Label& l : {Label{&demo, "flash risk 30 fps: FAIL"}, Label{&opening, "flash risk 240 fps"}}) {
+        std::string error;
+        const auto report = flashcheck::FlashReport::read(l.report->file, error);
+        ASSERT_TRUE(report) << error;
+        EXPECT_EQ(PlotPainter::flashLabel(*report), l.text);
+    }
 }
 
 // The program as a shell runs it.
