@@ -20,9 +20,8 @@ float reveal(float alpha, float grain)
 
 void main()
 {
-    // The flicker makes the alphas differ every pass and every renewal (30 a second of demo
-    // time, whatever the display's rate); they double as a random grain offset and a tiny gate
-    // weave so the three grain frames never line up the same way twice.
+    // The flicker makes the alphas differ every pass; they double as a random grain offset
+    // and a tiny gate weave so the three grain frames never line up the same way twice.
     vec2 jitter = fract(vec2(groupalpha * 91.7 + titlealpha * 13.3, groupalpha * 47.1 + titlealpha * 71.9));
     vec2 weave = (jitter - 0.5) * vec2(0.0016, 0.0024);
 

@@ -4,10 +4,10 @@
 // timing from events and trigger lists at the frame's time (sync), and draws with textures,
 // shaders, fonts (resources) and the feedback, glow, full-screen and vertex-batch helpers
 // (render). The kit gathers what every scene repeats: the look-at camera, the feedback-then-glow
-// stage, the fade to black, safe reads of events and trigger lists, a flicker renewed at a fixed
+// stage, the fade to black, safe reads of events and trigger lists, a picture renewed at a fixed
 // rate of demo time, the ground grid, and the poem lines: their table, their layout on a window
-// of any size and their drawing over the flow. Wind particles and timed text lines live beside it; each scene keeps its own helper
-// types in a folder named after it.
+// of any size and their drawing over the flow. Wind particles and timed text lines live beside
+// it; each scene keeps its own helper types in a folder named after it.
 // Nothing here includes the wiring (System, Demo, Application).
 #pragma once
 
@@ -15,7 +15,8 @@
 #include "render/NoiseImages.h"
 #include "scenes/kit/BlackFade.h"
 #include "scenes/kit/FeedbackGlowStage.h"
-#include "scenes/kit/FlickerHold.h"
+#include "scenes/kit/RenewalClock.h"
+#include "scenes/kit/FrameHold.h"
 #include "scenes/kit/LineGrid.h"
 #include "scenes/kit/LookAtCamera.h"
 #include "scenes/kit/SyncCues.h"

@@ -36,56 +36,26 @@ void Title::draw()
     // Scenes drawn before init (a missing scene set-up) have nothing to feed back into.
     if (!feedback.ready())
         return;
-
-    // The draws keep the order of a pass each (g, t, grain; direct pass first), so at 30 fps,
-    // where every frame renews, the random sequence is the one a flicker per pass would make.
-    if (hold.renew(SyncCues::now())) {
-        direct = drawFlicker(false);
-        feedbackFlicker = drawFlicker(true);
-    }
+    // Between two renewals the kept picture stands in: no random draws, no feedback step.
+    if (hold.showHeld(SyncCues::now()))
+        return;
 
     camera.apply();
-    drawLogos(false, direct);
+    drawLogos(false);
 
     feedback.beginCapture();
     camera.apply();
-    drawLogos(true, feedbackFlicker);
+    drawLogos(true);
     feedback.endCapture();
 
     feedback.finish(params, position * 0.1f);
+    hold.keep();
 }
 
-// The alphas are worked out whole at the renewal, fades and feedback strength included: the
-// grain shader takes its offset from them, so an alpha that moved every frame would make the
-// grain jump every frame again.
-Title::LogoFlicker Title::drawFlicker(bool feedbackPass) const
+void Title::drawLogos(bool feedbackPass)
 {
     using demomath::linearStep;
     using demomath::PI;
-    Params& params = Params::instance();
-    const float p = position;
-
-    const float groupFade = std::sin(linearStep(p, 0.0f, 0.65f) * PI);
-    const float titleFade = std::sin(linearStep(p, 0.35f, 1.0f) * PI);
-
-    float g = demomath::randFloat(1.0f) * 0.1f + 0.05f;
-    float t = demomath::randFloat(1.0f) * 0.1f + 0.05f;
-    g = (g + 0.2f) * (0.8f + 0.2f * std::sin(161.0f * p)) + (0.8f - g);
-    t = (t + 0.15f) * (0.8f + 0.2f * std::sin(261.0f * p)) + (0.85f - t);
-
-    LogoFlicker flicker;
-    flicker.noise = demomath::rand() % 3;
-
-    float strength = 1.0f;
-    if (feedbackPass)
-        strength = params.getFloat("feedbackmod") * SyncCues::value("titlefeedback");
-    flicker.groupAlpha = g * groupFade * strength;
-    flicker.titleAlpha = t * titleFade * strength;
-    return flicker;
-}
-
-void Title::drawLogos(bool feedbackPass, const LogoFlicker& flicker)
-{
     Params& params = Params::instance();
     TextureManager& textures = TextureManager::instance();
     const float p = position;
@@ -95,9 +65,17 @@ void Title::drawLogos(bool feedbackPass, const LogoFlicker& flicker)
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
 
+    const float groupFade = std::sin(linearStep(p, 0.0f, 0.65f) * PI);
+    const float titleFade = std::sin(linearStep(p, 0.35f, 1.0f) * PI);
+
+    float g = demomath::randFloat(1.0f) * 0.1f + 0.05f;
+    float t = demomath::randFloat(1.0f) * 0.1f + 0.05f;
+    g = (g + 0.2f) * (0.8f + 0.2f * std::sin(161.0f * p)) + (0.8f - g);
+    t = (t + 0.15f) * (0.8f + 0.2f * std::sin(261.0f * p)) + (0.85f - t);
+
     textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
     textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
-    textures.bindTexture(NoiseImages[flicker.noise], GL_TEXTURE2);
+    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE2);
 
     Shader* shader = ShaderManager::instance().getShader("title");
     if (shader) {
@@ -107,11 +85,15 @@ void Title::drawLogos(bool feedbackPass, const LogoFlicker& flicker)
         shader->setUniform1i("tex2", 2);
     }
 
-    const demomath::Color3 colorMod =
-        feedbackPass ? params.getColor3("feedbackcolor") : demomath::Color3(1.0f, 1.0f, 1.0f);
+    float strength = 1.0f;
+    demomath::Color3 colorMod(1.0f, 1.0f, 1.0f);
+    if (feedbackPass) {
+        strength = params.getFloat("feedbackmod") * SyncCues::value("titlefeedback");
+        colorMod = params.getColor3("feedbackcolor");
+    }
     if (shader) {
-        shader->setUniform1f("groupalpha", flicker.groupAlpha);
-        shader->setUniform1f("titlealpha", flicker.titleAlpha);
+        shader->setUniform1f("groupalpha", g * groupFade * strength);
+        shader->setUniform1f("titlealpha", t * titleFade * strength);
         shader->setUniform3f("colormod", colorMod.r, colorMod.g, colorMod.b);
     }
 
