@@ -1,6 +1,7 @@
 // The golden frames and the flash check of the whole demo, read from the run that the
 // golden.render test made (tests/golden/render-frames.sh): every key frame against its
-// reference, and the flash report's verdict; and the moments golden.sizes rendered at two window
+// reference, and the flash report's verdict; the opening's flash check at a fast display's rate
+// (golden.fastflash, render-fast-flash.sh); and the moments golden.sizes rendered at two window
 // sizes (render-sizes.sh) against each other.
 #include "FlashReport.h"
 #include "FrameDifference.h"
@@ -103,6 +104,26 @@ TEST(FlashCheck, TheWholeRunPasses)
     const long long lastMs = keyFrames().frames.back().ms;
     EXPECT_EQ(report->fps(), keyFrames().fps);
     EXPECT_GE(static_cast<long long>(report->frames().size()), lastMs * keyFrames().fps / 1000);
+}
+
+// The opening at a fast display's rate, with a margin: its flicker is the demo's most frequent,
+// and a change that brought it near the limit would fail on some display first.
+TEST(FlashCheck, TheOpeningPassesAtAFastDisplaysRate)
+{
+    const KeyFrameList& list = keyFrames();
+    ASSERT_GT(list.fastFlashFps, 0) << "keyframes.txt has no fastflash line";
+    std::string error;
+    const auto report = flashcheck::FlashReport::read(
+        (RunDir / ("flash-report-" + std::to_string(list.fastFlashFps) + ".txt")).string(), error);
+    ASSERT_TRUE(report) << error;
+    std::printf("%s", report->summary().c_str());
+    EXPECT_TRUE(report->passes()) << report->summary();
+    EXPECT_EQ(report->fps(), list.fastFlashFps);
+    EXPECT_EQ(static_cast<long long>(report->frames().size()),
+              static_cast<long long>(list.fastFlashFps) * list.fastFlashSeconds);
+    constexpr float Margin = 0.8f;
+    for (const flashcheck::Rule rule : {flashcheck::Rule::General, flashcheck::Rule::Red})
+        EXPECT_LE(report->worst(rule).area, Margin * report->areaLimit()) << report->summary();
 }
 
 } // namespace

@@ -44,6 +44,9 @@ inline void PrintTo(const KeyFrame& frame, std::ostream* out) { *out << frame.ms
 struct KeyFrameList {
     std::string size;
     int fps = 0;
+    // The opening's flash check at a fast display's rate, from 0 to fastFlashSeconds.
+    int fastFlashFps = 0;
+    int fastFlashSeconds = 0;
     std::vector<KeyFrame> frames;
 
     static KeyFrameList read(const std::string& path)
@@ -54,6 +57,8 @@ struct KeyFrameList {
                 words >> list.size;
             } else if (first == "fps") {
                 words >> list.fps;
+            } else if (first == "fastflash") {
+                words >> list.fastFlashFps >> list.fastFlashSeconds;
             } else {
                 KeyFrame frame;
                 frame.ms = listMs(first);
