@@ -55,6 +55,7 @@ void ShaderManager::loadShaders(LoadProblems* problems)
 
 void ShaderManager::loadShaders(const std::string& directory, LoadProblems* problems)
 {
+    ++loads_;
     if (problems)
         problems->clear(LoadProblems::Source::Shaders);
     const std::string shown = nativePath(directory);

@@ -36,6 +36,9 @@ public:
 
     Shader* current() const { return current_; }
     void setCurrent(Shader* shader) { current_ = shader; }
+    // How many times the programs were loaded: every reload of developer mode passes here, so a
+    // picture kept from before one is known to be stale.
+    unsigned loads() const { return loads_; }
     const std::map<std::string, std::unique_ptr<Shader>>& shaders() const { return shaders_; }
 
     // The whole file as text; logs "Cannot open shader source file <path>" and answers nothing.
@@ -45,6 +48,7 @@ private:
     ShaderManager() = default;
 
     Shader* current_ = nullptr;
+    unsigned loads_ = 0;
     std::map<std::string, std::unique_ptr<Shader>> shaders_;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/kit/FrameHold.h"
 
+#include "resources/ShaderManager.h"
 #include "window/GLView.h"
 
 #include <GL/glew.h>
@@ -74,7 +75,8 @@ bool FrameHold::showHeld(int nowMs)
     const bool renew = renewal_.renew(nowMs);
     const GLView& view = GLView::instance();
     // A resized window needs a new picture; so does a frame drawn into a target.
-    if (renew || !kept_ || view.width() != width_ || view.height() != height_ || !windowBound())
+    if (renew || !kept_ || view.width() != width_ || view.height() != height_ ||
+        ShaderManager::instance().loads() != loads_ || !windowBound())
         return false;
     drawHeld();
     return true;
@@ -103,6 +105,7 @@ void FrameHold::keep()
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    loads_ = ShaderManager::instance().loads();
     kept_ = true;
 }
 

@@ -21,7 +21,8 @@ public:
     FrameHold& operator=(const FrameHold&) = delete;
 
     // True when the frame at nowMs lies in the slot of the kept picture, which has just been
-    // drawn over the window; false when the scene draws this frame itself and calls keep().
+    // drawn over the window; false when the scene draws this frame itself and calls keep(): in
+    // a new slot, on a resized window, or after a reload of the script or the shaders.
     bool showHeld(int nowMs);
     // Copies the window as the scene left it, for the frames until the next renewal.
     void keep();
@@ -32,6 +33,8 @@ private:
     void drawHeld() const;
 
     RenewalClock renewal_;
+    // The shader loads at the last keep: a reload (script or shaders, also while paused) draws anew.
+    unsigned loads_ = 0;
     unsigned int texture_ = 0;
     int width_ = 0;
     int height_ = 0;

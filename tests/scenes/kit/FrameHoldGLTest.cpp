@@ -1,8 +1,10 @@
 // The frame hold on a real GL context: between renewals the kept picture comes back pixel for
-// pixel over whatever the window holds, a new slot or a resized window draws anew, and showing
-// or keeping leaves the bound texture, the program and the matrices as they were (the texture
-// manager keeps its own idea of what is bound, so a leak would change the next drawn frame).
+// pixel over whatever the window holds; a new slot, a reload or a resized window draws anew; and
+// showing or keeping leaves the bound texture, the program and the matrices as they were (the
+// texture manager keeps its own idea of what is bound, so a leak would change the next frame).
+#include "resources/ShaderManager.h"
 #include "scenes/kit/FrameHold.h"
+#include "support/LogCapture.h"
 #include "support/GLTestContext.h"
 #include "window/GLView.h"
 
@@ -12,6 +14,7 @@
 
 using democore::FrameHold;
 using democore::GLView;
+using democore::ShaderManager;
 
 namespace {
 
@@ -98,6 +101,15 @@ TEST(FrameHoldGL, ShowsTheKeptPictureUntilTheNextSlot)
     EXPECT_FALSE(hold.showHeld(0));
     hold.keep();
     hold.reset();
+    EXPECT_FALSE(hold.showHeld(0));
+    hold.keep();
+    EXPECT_TRUE(hold.showHeld(0));
+
+    // A reload, here of no shaders at all, makes the kept picture stale even while time stands.
+    {
+        LogCapture quiet;
+        ShaderManager::instance().loadShaders("no-such-folder/");
+    }
     EXPECT_FALSE(hold.showHeld(0));
     hold.keep();
     EXPECT_TRUE(hold.showHeld(0));
