@@ -51,6 +51,13 @@ bool storeParam(Params& params, const ValueSite& site, const SiteValue& value)
     return params.replace(site.name, site.key, *stored);
 }
 
+std::string trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return std::string(text);
+}
+
 ScriptConfig configOf(const ValueSite& site, const SiteValue& value)
 {
     ScriptConfig config;
@@ -188,7 +195,12 @@ bool EditHistory::setText(SiteId site, std::string_view text)
 {
     commitDrag();
     auto edit = replacement(site, text);
-    if (!edit || !applyText(site, edit->newText, edit->newValue))
+    if (!edit)
+        return false;
+    // The same text again is no step.
+    if (edit->newText == edit->oldText)
+        return true;
+    if (!applyText(site, edit->newText, edit->newValue))
         return false;
     push(std::move(*edit));
     return true;
@@ -351,8 +363,10 @@ std::vector<ScriptEdit> EditHistory::reapply(const std::vector<ScriptEdit>& edit
         bool done = false;
         switch (edit.kind) {
         case ScriptEdit::Kind::Replace:
-            if (const auto site = document_.find(edit.site); site && document_.text(*site) == edit.oldText)
-                done = setText(*site, edit.newText);
+            // A string's text may carry the blank the document put before it.
+            if (const auto site = document_.find(edit.site);
+                site && trimmed(document_.text(*site)) == trimmed(edit.oldText))
+                done = setText(*site, trimmed(edit.newText));
             break;
         case ScriptEdit::Kind::InsertLine: done = addTrigger(edit.site.name, edit.trigger).has_value(); break;
         case ScriptEdit::Kind::RemoveLine:

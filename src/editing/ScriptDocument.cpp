@@ -16,6 +16,12 @@ namespace {
 
 int readInt(const ValueSite& site, std::string_view text)
 {
+    // One plain word, as nearly every number is, reads as SiteText::read reads it, without the
+    // copies: trigger edits read every time of their list.
+    if (text.find_first_of(" \t;\n\v\f\r") == std::string_view::npos) {
+        int value = 0;
+        return TextParse::parseInt(std::string(text), value) ? value : 0;
+    }
     const auto value = SiteText::read(site, text);
     return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : 0;
 }
@@ -106,19 +112,20 @@ bool ScriptDocument::replace(SiteId id, std::string_view text)
     ValueSite& site = sites_[id];
     const RawSpan old = site.span;
     std::string written(text);
-    std::size_t begin = old.begin;
-    // A string that had no words gets one blank before its first, or it would join the "=".
-    if (old.size() == 0 && !text.empty() && begin > 0 && !TextParse::isBlank(bytes_[begin - 1])) {
+    // Words written right after a string's "=" (it had none) get a blank before them, or they
+    // would join it. The blank belongs to the site's text from then on, so writing the old text
+    // back takes it away again and the file is as it was to the byte.
+    if (site.text() == ValueSite::Text::String && !text.empty() && !TextParse::isBlank(text.front()) &&
+        old.begin > 0 && !TextParse::isBlank(bytes_[old.begin - 1]))
         written.insert(written.begin(), ' ');
-        ++begin;
-    }
+    const std::size_t begin = old.begin;
     if (bytes_.size() - old.size() > MaxBytes - std::min(MaxBytes, written.size()))
         return false;
     bytes_.replace(old.begin, old.size(), written);
     const auto delta = static_cast<std::ptrdiff_t>(written.size()) - static_cast<std::ptrdiff_t>(old.size());
     site.span = RawSpan{old.end, old.end};  // out of the way of the shift below
     shiftSites(old.end + 1, delta, lineCount() + 1, 0);
-    site.span = RawSpan{begin, begin + text.size()};
+    site.span = RawSpan{begin, begin + written.size()};
     // Only the lines from the edited one on move.
     const auto at = std::upper_bound(lines_.begin(), lines_.end(), old.begin,
                                      [](std::size_t offset, const Line& l) { return offset < l.start; });
@@ -133,15 +140,13 @@ bool ScriptDocument::replace(SiteId id, std::string_view text)
 
 void ScriptDocument::shiftSites(std::size_t from, std::ptrdiff_t delta, int firstLine, int lineDelta)
 {
-    for (SiteId id = 0; id < sites_.size(); ++id) {
-        if (!live_[id])
-            continue;
-        ValueSite& site = sites_[id];
+    // Dead sites move too, harmlessly: a cut puts their places back when it is restored.
+    for (ValueSite& site : sites_) {
         if (site.span.begin >= from) {
             site.span.begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(site.span.begin) + delta);
             site.span.end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(site.span.end) + delta);
         }
-        if (site.line >= firstLine)
+        if (lineDelta != 0 && site.line >= firstLine)
             site.line += lineDelta;
     }
     for (BlockSite& block : triggerBlocks_)

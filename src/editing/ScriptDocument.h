@@ -58,7 +58,9 @@ public:
     const BlockSite* triggerBlock(const std::string& list) const;
 
     // Writes text over a live site's text; false when the site is dead or the document would
-    // grow past MaxBytes. The caller has checked that text fits the site (SiteText::readNew).
+    // grow past MaxBytes. The caller has checked that text fits the site (SiteText::readNew). A
+    // string's words written straight after its "=" come with a blank before them, which is
+    // then part of the site's text.
     bool replace(SiteId id, std::string_view text);
 
     // A trigger line: its time site and the trigger it holds, and the index a reload gives it in

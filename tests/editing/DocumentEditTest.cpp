@@ -129,7 +129,8 @@ TEST(DocumentEdit, EachValueTypeChangesExactlyItsTextAndTheStoreAsAReloadWould)
         else
             expected.replace(span.begin, span.size(), c.newText);
         EXPECT_EQ(f.document.bytes(), expected);
-        EXPECT_EQ(f.document.text(*site), c.newText);
+        // Words written right after an "=" carry the blank before them.
+        EXPECT_EQ(f.document.text(*site), (span.size() == 0 ? " " : "") + c.newText);
         f.expectSameAsReload();
         EXPECT_EQ(storechecks::checkSites(f.document, f.params, f.sync, f.result.config), "");
         // The view of the changed store redraws.

@@ -220,4 +220,33 @@ TEST(EditHistory, ConfigEditsGoToTheSink)
     EXPECT_FALSE(seen[1].sound.has_value());
 }
 
+// Found by the document's fuzz harness: words written into an empty string, taken out and put
+// back left a blank behind once everything was undone.
+TEST(EditHistory, AStringsWordsComeAndGoWithTheBlankBeforeThem)
+{
+    const std::vector<std::string> scripts = {
+        "namespace a\n{\n\tstring s =\n}\n",
+        "namespace a\n{\n\tstring s = ;\n}\n",
+        "namespace a\n{\n\tstring s =  two  blanks\n}\n",
+        "namespace a\n{\n\tstring s x\n}\n",
+    };
+    LogCapture quiet;
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        Loaded l(script);
+        const std::size_t s = l.site("a", "s");
+        for (const char* text : {"2147483647", "", "a  b", "", "", "x"}) {
+            ASSERT_TRUE(l.history->setText(s, text)) << text;
+            EXPECT_EQ(l.storesAre(l.document.bytes()), "") << text;
+        }
+        while (l.history->canUndo())
+            ASSERT_TRUE(l.history->undo());
+        EXPECT_EQ(l.document.bytes(), script);
+        while (l.history->canRedo())
+            ASSERT_TRUE(l.history->redo());
+        EXPECT_EQ(l.params.getString("a", "s"), "x");
+        EXPECT_EQ(l.storesAre(l.document.bytes()), "");
+    }
+}
+
 } // namespace
