@@ -49,19 +49,22 @@ private:
     std::ostringstream sink_;
 };
 
+democore::ScriptDocument openLarge(democore::Params& params, democore::SyncManager& sync)
+{
+    democore::ScriptLoader loader;
+    return democore::ScriptDocument::load("large.txt", largeScript(), loader, params, sync);
+}
+
 void BM_OpenLargeScriptAsDocument(benchmark::State& state)
 {
     QuietLog quiet;
-    const std::string& text = largeScript();
     for (auto _ : state) {
         democore::Params params;
         democore::SyncManager sync;
-        democore::ScriptLoader loader;
-        auto document = democore::ScriptDocument::load("large.txt", text, loader, params, sync);
-        benchmark::DoNotOptimize(document.siteCount());
+        benchmark::DoNotOptimize(openLarge(params, sync).siteCount());
     }
     state.counters["lines"] = 200000;
-    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["bytes"] = static_cast<double>(largeScript().size());
 }
 BENCHMARK(BM_OpenLargeScriptAsDocument)->Unit(benchmark::kMillisecond);
 
@@ -85,8 +88,7 @@ void BM_DragStepOnLargeScript(benchmark::State& state)
     QuietLog quiet;
     democore::Params params;
     democore::SyncManager sync;
-    democore::ScriptLoader loader;
-    auto document = democore::ScriptDocument::load("large.txt", largeScript(), loader, params, sync);
+    auto document = openLarge(params, sync);
     democore::EditHistory history(document, params, sync);
     const bool trigger = state.range(0) == 1;
     std::size_t site = 0;
@@ -99,7 +101,8 @@ void BM_DragStepOnLargeScript(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         ++step;
-        const bool ok = trigger ? history.dragValue(step % 2000 * 5) : history.dragValue(0.001f * static_cast<float>(step % 1000));
+        const bool ok = trigger ? history.dragValue(step % 2000 * 5)
+                                : history.dragValue(0.001f * static_cast<float>(step % 1000));
         benchmark::DoNotOptimize(ok);
     }
     history.commitDrag();

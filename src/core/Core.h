@@ -6,8 +6,8 @@
 // location (which data set a run uses and where its log goes), the command-line readers the
 // programs share, the last load's problems, frame and step times, the version, the developer key
 // codes, and the two interfaces the wiring fills in: Scene (what the timeline drives) and Track
-// (the music the clock follows). Depends on the C++ standard library
-// and POSIX (the data location's write test). Its math library (core/math) stands one step up;
+// (the music the clock follows). Depends on the C++ standard library and POSIX (the data
+// location's write test, the temporary file). Its math library (core/math) stands one step up;
 // see its own front door, DemoMath.h.
 #pragma once
 

@@ -81,38 +81,36 @@ bool editEntry(std::map<std::string, T>& entries, const std::string& name, std::
     return true;
 }
 
+template <typename T, typename V>
+bool setField(std::map<std::string, T>& entries, const std::string& name, std::uint64_t& revision,
+              void (T::*set)(V), V value)
+{
+    return editEntry(entries, name, revision, [&](T& entry) {
+        (entry.*set)(value);
+        return true;
+    });
+}
+
 } // namespace
 
 bool SyncManager::setBpm(const std::string& name, float beatsPerMinute)
 {
-    return editEntry(bpms_, name, revision_, [&](Bpm& bpm) {
-        bpm.setBpm(beatsPerMinute);
-        return true;
-    });
+    return setField(bpms_, name, revision_, &Bpm::setBpm, beatsPerMinute);
 }
 
 bool SyncManager::setBpmOffset(const std::string& name, int ms)
 {
-    return editEntry(bpms_, name, revision_, [&](Bpm& bpm) {
-        bpm.setOffset(ms);
-        return true;
-    });
+    return setField(bpms_, name, revision_, &Bpm::setOffset, ms);
 }
 
 bool SyncManager::setEventTime(const std::string& name, int ms)
 {
-    return editEntry(events_, name, revision_, [&](Event& event) {
-        event.setTime(ms);
-        return true;
-    });
+    return setField(events_, name, revision_, &Event::setTime, ms);
 }
 
 bool SyncManager::setEventLength(const std::string& name, int ms)
 {
-    return editEntry(events_, name, revision_, [&](Event& event) {
-        event.setLength(ms);
-        return true;
-    });
+    return setField(events_, name, revision_, &Event::setLength, ms);
 }
 
 bool SyncManager::insertTrigger(const std::string& list, int index, const Trigger& trigger)
