@@ -116,7 +116,7 @@ bool ScriptDocument::replace(SiteId id, std::string_view text)
     // would join it. The blank belongs to the site's text from then on, so writing the old text
     // back takes it away again and the file is as it was to the byte.
     if (site.text() == ValueSite::Text::String && !text.empty() && !TextParse::isBlank(text.front()) &&
-        old.begin > 0 && !TextParse::isBlank(bytes_[old.begin - 1]))
+        joinsWordBefore(old.begin))
         written.insert(written.begin(), ' ');
     const std::size_t begin = old.begin;
     if (bytes_.size() - old.size() > MaxBytes - std::min(MaxBytes, written.size()))
@@ -136,6 +136,14 @@ bool ScriptDocument::replace(SiteId id, std::string_view text)
         it->end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(it->end) + delta);
     }
     return true;
+}
+
+bool ScriptDocument::joinsWordBefore(std::size_t offset) const
+{
+    // The reader deletes ';' and TAB, so what counts is the byte before them.
+    while (offset > 0 && (bytes_[offset - 1] == ';' || bytes_[offset - 1] == '\t'))
+        --offset;
+    return offset > 0 && !TextParse::isBlank(bytes_[offset - 1]);
 }
 
 void ScriptDocument::shiftSites(std::size_t from, std::ptrdiff_t delta, int firstLine, int lineDelta)

@@ -92,6 +92,8 @@ private:
     };
 
     void buildLines();
+    // Whether text put at offset would join the word before it once the reader has read the line.
+    bool joinsWordBefore(std::size_t offset) const;
     // Moves the spans at or after from by delta, and the lines numbered from firstLine by lineDelta.
     void shiftSites(std::size_t from, std::ptrdiff_t delta, int firstLine, int lineDelta);
     void shiftOrdinals(const std::string& list, int from, int delta);

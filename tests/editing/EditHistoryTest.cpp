@@ -229,6 +229,8 @@ TEST(EditHistory, AStringsWordsComeAndGoWithTheBlankBeforeThem)
         "namespace a\n{\n\tstring s = ;\n}\n",
         "namespace a\n{\n\tstring s =  two  blanks\n}\n",
         "namespace a\n{\n\tstring s x\n}\n",
+        "namespace a\n{\n\tstring s = ;words\n}\n",
+        "namespace a\n{\n\tstring s =\t;\n}\n",
     };
     LogCapture quiet;
     for (const std::string& script : scripts) {
