@@ -149,6 +149,11 @@ ScriptLoadResult ScriptLoader::parseRead(Params& params, SyncManager& sync)
     reader_.setProblems(&result.problems);
     sync.clear();
     params.clear();
+    // About one value a line: growing the list of sites a site at a time costs more than the rest.
+    if (recording_) {
+        sites_.reserve(reader_.lines().size());
+        live_.reserve(reader_.lines().size());
+    }
 
     Tokens tokens;
     for (;;) {
@@ -217,6 +222,7 @@ ScriptLoadResult ScriptLoader::parseRead(Params& params, SyncManager& sync)
 
     reader_.setProblems(nullptr);
     if (recording_) {
+        result.sites.reserve(static_cast<std::size_t>(std::count(live_.begin(), live_.end(), true)));
         for (std::size_t i = 0; i < sites_.size(); ++i)
             if (live_[i])
                 result.sites.push_back(std::move(sites_[i]));
