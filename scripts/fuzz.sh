@@ -6,8 +6,9 @@
 # build-fuzz/findings/<harness>/; each one found belongs in an ordinary test as a fixture. The
 # corpus a run grows is left in build-fuzz/corpus/<harness>/ until that harness runs again.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script font obj image
-#                                               track cues flash scenetext commandline capture plot
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     default 120 s each, all of: script document font obj
+#                                               image track cues flash scenetext commandline capture
+#                                               plot
 #   scripts/fuzz.sh --runs N [HARNESS...]       each harness until it has run N inputs
 #   scripts/fuzz.sh --merge [HARNESS...]        no run: the committed corpus and the one the last
 #                                               run grew merged and minimised into
@@ -32,7 +33,7 @@ else
   shift || true
 fi
 harnesses=("$@")
-all=(script font obj image track cues flash scenetext commandline capture plot)
+all=(script document font obj image track cues flash scenetext commandline capture plot)
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${all[@]}")
 build="$root/build-fuzz"
 
@@ -42,7 +43,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORRELVANE_FUZZ
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > "$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 
-declare -A target=([script]=fuzz_scriptloader [font]=fuzz_fontdescription [obj]=fuzz_objreader
+declare -A target=([script]=fuzz_scriptloader [document]=fuzz_scriptdocument [font]=fuzz_fontdescription [obj]=fuzz_objreader
                    [image]=fuzz_imagedecoder [track]=fuzz_trackdecoder [cues]=fuzz_cuesheet
                    [flash]=fuzz_flashreport [scenetext]=fuzz_scenetext [commandline]=fuzz_commandline
                    [capture]=fuzz_captureoptions [plot]=fuzz_plotoptions)
@@ -95,6 +96,10 @@ for h in "${harnesses[@]}"; do
 done
 seed "$corpus/script" "$root"/data/script.txt "$root"/tests/fixtures/*.txt \
   "$root"/tests/e2e/fixtures/data/script.txt
+# The document harness edits scripts: the same seeds, and the script corpus until it has its own.
+seed "$corpus/document" "$root"/data/script.txt "$root"/tests/fixtures/*.txt \
+  "$root"/tests/e2e/fixtures/data/script.txt
+[ -d "$root/tests/fuzz/corpus/document" ] || cp -r "$root/tests/fuzz/corpus/script/." "$corpus/document/"
 seed "$corpus/font" "$root"/data/fonts/*.fnt "$root"/tests/resources/fonts/fixtures/*.fnt
 seed "$corpus/obj" "$root"/tests/resources/meshes/fixtures/*.obj "$root"/tests/e2e/fixtures/data/meshes/*.obj
 seed "$corpus/image" "$root"/tests/resources/fixtures/graphics/* "$root"/tests/resources/fixtures/hostile/* \
@@ -116,7 +121,10 @@ run() {
   mkdir -p "$findings" "$work"
   local limit=(-max_total_time="$seconds") dict=()
   [ -z "$runs" ] || limit=(-runs="$runs")
-  [ -f "$root/tests/fuzz/dict/$h.dict" ] && dict=(-dict="$root/tests/fuzz/dict/$h.dict")
+  # The document harness reads scripts: the script's words.
+  local words="$h"
+  [ "$h" = document ] && words=script
+  [ -f "$root/tests/fuzz/dict/$words.dict" ] && dict=(-dict="$root/tests/fuzz/dict/$words.dict")
   # Each harness in its own folder: nothing it leaves behind lands in the tree.
   (cd "$work" && "$bin" "$corpus/$h" "${limit[@]}" "${dict[@]}" -timeout=10 -rss_limit_mb=2048 \
      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 > "$build/$h.log" 2>&1) || true

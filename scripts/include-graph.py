@@ -26,6 +26,7 @@ LAYERS = {
     "resources": 4,
     "render": 5,
     "scenes": 6,
+    "editing": 6,
     "developer": 7,
     "wiring": 8,
 }

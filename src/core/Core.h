@@ -1,12 +1,13 @@
 // core: the floor every folder stands on, and that stands on nothing of ours.
 //
 // The log file, the file utilities (directory listing, line reading, paths with either
-// separator), the number and token readers that the script, font and mesh formats share, the
-// data paths and the data location (which data set a run uses and where its log goes), the
-// command-line readers the programs share, the last load's problems, frame and step times, the
-// version, the developer key codes, and the two interfaces the wiring fills in: Scene (what the
-// timeline drives) and Track (the music the clock follows). Depends on the C++ standard library
-// and POSIX (the data location's write test). Its math library (core/math) stands one step up;
+// separator, the write through a temporary file), the number and token readers that the script,
+// font and mesh formats share and the shortest text of a number, the data paths and the data
+// location (which data set a run uses and where its log goes), the command-line readers the
+// programs share, the last load's problems, frame and step times, the version, the developer key
+// codes, and the two interfaces the wiring fills in: Scene (what the timeline drives) and Track
+// (the music the clock follows). Depends on the C++ standard library and POSIX (the data
+// location's write test, the temporary file). Its math library (core/math) stands one step up;
 // see its own front door, DemoMath.h.
 #pragma once
 

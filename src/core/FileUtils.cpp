@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace democore {
 
@@ -177,6 +184,61 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
         return false;
     for (const auto& line : lines)
         out << line << '\n' << std::flush;
+    return true;
+}
+
+} // namespace democore
+
+namespace democore {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes)
+{
+    const fs::path target(nativePath(path));
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // Hidden and beside the file, so the rename stays on one file system and a folder watch that
+    // passes over hidden files sees only the rename.
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        Log::write("cannot write ", path, ": no temporary file (", std::strerror(errno), ")");
+        return false;
+    }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    else
+        ::fchmod(fd, 0644);
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        Log::write("cannot write ", path, " (", std::strerror(written ? errno : writeError), ")");
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        Log::write("cannot replace ", path, " (", std::strerror(errno), ")");
+        std::remove(temp.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -35,6 +35,11 @@ void splitWords(const std::string& text, std::vector<std::string>& words);
 // Writes each line followed by a newline; false when the file cannot be opened.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Writes bytes to a temporary file beside path and renames it over path, so a reader (or a crash)
+// sees the old file or the new one, never half of either. The file keeps the old one's permission
+// bits. False, with one log line saying why, when any step fails; path is then untouched.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
 // Turns Windows separators into the platform's.
 std::string nativePath(const std::string& path);
 

@@ -6,20 +6,28 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace democore {
 
-// Calls take(line) with each line (take may move it away); take returns false to stop early.
+// Calls take(line) with each line (take may move it away), or take(line, offset) with the byte
+// offset in text where the line starts; take returns false to stop early.
 template <typename Take>
 void forEachTextLine(std::string_view text, Take&& take)
 {
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         std::string line(text.substr(start, end - start));
+        const std::size_t lineStart = start;
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!take(line))
+        bool more = true;
+        if constexpr (std::is_invocable_v<Take&, std::string&, std::size_t>)
+            more = take(line, lineStart);
+        else
+            more = take(line);
+        if (!more)
             return;
     }
 }

@@ -9,11 +9,6 @@ namespace democore {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -22,7 +17,7 @@ bool isDigit(char c)
 std::size_t skipBlanks(const std::string& text)
 {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && TextParse::isBlank(text[i]))
         ++i;
     return i;
 }
@@ -112,6 +107,45 @@ bool TextParse::parseInt(const std::string& text, int& out)
         return false;
     out = value;
     return true;
+}
+
+bool TextParse::parseWholeFloat(const std::string& text, float& out)
+{
+    return !text.empty() && floatPrefixEnd(text, 0) == text.size() && parseFloat(text, out);
+}
+
+bool TextParse::parseWholeInt(const std::string& text, int& out)
+{
+    return !text.empty() && intPrefixEnd(text, 0) == text.size() && parseInt(text, out);
+}
+
+bool TextParse::isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+namespace {
+
+template <typename T>
+std::string shortestText(T value)
+{
+    // to_chars without a format is the shortest text from_chars reads back exactly; the stream
+    // reader above rounds the same way.
+    char number[64];
+    const auto written = std::to_chars(number, number + sizeof number, value);
+    return std::string(number, written.ptr);
+}
+
+} // namespace
+
+std::string TextParse::shortest(float value)
+{
+    return shortestText(value);
+}
+
+std::string TextParse::shortest(double value)
+{
+    return shortestText(value);
 }
 
 bool TextParse::parseBool(const std::string& text, bool& out)

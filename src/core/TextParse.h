@@ -13,10 +13,20 @@ class TextParse {
 public:
     static bool parseFloat(const std::string& text, float& out);
     static bool parseInt(const std::string& text, int& out);
+    // The same readers that take only a whole number: no blanks and nothing after it.
+    static bool parseWholeFloat(const std::string& text, float& out);
+    static bool parseWholeInt(const std::string& text, int& out);
     // "true" or "false" exactly.
     static bool parseBool(const std::string& text, bool& out);
     // Appends the words of text separated by blanks (space, TAB, line ends, VT, FF).
     static void splitTokens(const std::string& text, std::vector<std::string>& tokens);
+    // The blanks splitTokens splits at.
+    static bool isBlank(char c);
+
+    // The shortest text that reads back as the same number ("0.1", "1e+20"); non-finite values
+    // give "inf" or "nan", which no reader here takes.
+    static std::string shortest(float value);
+    static std::string shortest(double value);
 };
 
 } // namespace democore

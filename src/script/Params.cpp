@@ -3,6 +3,9 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 
+#include <type_traits>
+#include <variant>
+
 namespace democore {
 
 namespace {
@@ -32,6 +35,24 @@ bool insertNew(std::map<std::string, ParamNamespace>& namespaces, const std::str
                std::map<std::string, T> ParamNamespace::*table, const T& value)
 {
     return (namespaces[ns].*table).emplace(key, value).second;
+}
+
+// The tables in ParamValue's order.
+template <typename Visit>
+auto withTable(ParamType type, Visit&& visit)
+{
+    switch (type) {
+    case ParamType::Float: return visit(&ParamNamespace::floats);
+    case ParamType::Int: return visit(&ParamNamespace::ints);
+    case ParamType::Bool: return visit(&ParamNamespace::bools);
+    case ParamType::Blendmode: return visit(&ParamNamespace::blendmodes);
+    case ParamType::Vector3: return visit(&ParamNamespace::vector3s);
+    case ParamType::Range: return visit(&ParamNamespace::ranges);
+    case ParamType::Color3: return visit(&ParamNamespace::color3s);
+    case ParamType::Color4: return visit(&ParamNamespace::color4s);
+    case ParamType::String: break;
+    }
+    return visit(&ParamNamespace::strings);
 }
 
 void logDuplicate(const char* word, const std::string& key)
@@ -108,73 +129,139 @@ Color3 Params::getColor3(const std::string& key) { return getColor3(currentNames
 Color4 Params::getColor4(const std::string& key) { return getColor4(currentNamespace_, key); }
 std::string Params::getString(const std::string& key) { return getString(currentNamespace_, key); }
 
-void Params::addFloat(const std::string& ns, const std::string& key, float value)
+bool Params::addFloat(const std::string& ns, const std::string& key, float value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::floats, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::floats, value);
+    if (!added)
         Log::write("trying to add float \"", key, "\" with value ", value, " into params though it already exists!");
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addInt(const std::string& ns, const std::string& key, int value)
+bool Params::addInt(const std::string& ns, const std::string& key, int value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::ints, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::ints, value);
+    if (!added)
         Log::write("trying to add int \"", key, "\" with value ", value, " into params though it already exists!");
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addBool(const std::string& ns, const std::string& key, bool value)
+bool Params::addBool(const std::string& ns, const std::string& key, bool value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::bools, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::bools, value);
+    if (!added)
         Log::write("trying to add bool \"", key, "\" with value ", value ? "true" : "false",
                    " into params though it already exists!");
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addBlendmode(const std::string& ns, const std::string& key, unsigned int value)
+bool Params::addBlendmode(const std::string& ns, const std::string& key, unsigned int value)
 {
     // Blend modes share the int wording.
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::blendmodes, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::blendmodes, value);
+    if (!added)
         Log::write("trying to add int \"", key, "\" with value ", value, " into params though it already exists!");
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addRange(const std::string& ns, const std::string& key, const Range& value)
+bool Params::addRange(const std::string& ns, const std::string& key, const Range& value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::ranges, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::ranges, value);
+    if (!added)
         logDuplicate("range", key);
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addVector3(const std::string& ns, const std::string& key, const Vector3& value)
+bool Params::addVector3(const std::string& ns, const std::string& key, const Vector3& value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::vector3s, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::vector3s, value);
+    if (!added)
         logDuplicate("vector3", key);
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addColor3(const std::string& ns, const std::string& key, const Color3& value)
+bool Params::addColor3(const std::string& ns, const std::string& key, const Color3& value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::color3s, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::color3s, value);
+    if (!added)
         logDuplicate("color3", key);
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addColor4(const std::string& ns, const std::string& key, const Color4& value)
+bool Params::addColor4(const std::string& ns, const std::string& key, const Color4& value)
 {
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::color4s, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::color4s, value);
+    if (!added)
         logDuplicate("color4", key);
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
-void Params::addString(const std::string& ns, const std::string& key, const std::string& value)
+bool Params::addString(const std::string& ns, const std::string& key, const std::string& value)
 {
     // Two blanks before the quote, as the log has always had it.
-    if (!insertNew(namespaces_, ns, key, &ParamNamespace::strings, value))
+    const bool added = insertNew(namespaces_, ns, key, &ParamNamespace::strings, value);
+    if (!added)
         logDuplicate("string ", key);
+    revision_ += added ? 1 : 0;
+    return added;
 }
 
 void Params::clear()
 {
     for (auto& [name, space] : namespaces_)
         space.clear();
+    ++revision_;
 }
 
 void Params::reset()
 {
     namespaces_.clear();
     currentNamespace_.clear();
+    ++revision_;
+}
+
+std::optional<ParamValue> Params::find(const std::string& ns, const std::string& key, ParamType type) const
+{
+    const auto space = namespaces_.find(ns);
+    if (space == namespaces_.end())
+        return std::nullopt;
+    return withTable(type, [&](auto table) -> std::optional<ParamValue> {
+        const auto& values = space->second.*table;
+        const auto it = values.find(key);
+        if (it == values.end())
+            return std::nullopt;
+        using T = std::decay_t<decltype(it->second)>;
+        return ParamValue(std::in_place_type<T>, it->second);
+    });
+}
+
+bool Params::replace(const std::string& ns, const std::string& key, const ParamValue& value)
+{
+    const auto space = namespaces_.find(ns);
+    if (space == namespaces_.end())
+        return false;
+    const bool replaced = withTable(paramTypeOf(value), [&](auto table) {
+        auto& values = space->second.*table;
+        const auto it = values.find(key);
+        if (it == values.end())
+            return false;
+        using T = std::decay_t<decltype(it->second)>;
+        if constexpr (std::is_same_v<T, std::string>)
+            it->second = toLower(std::get<T>(value));
+        else
+            it->second = std::get<T>(value);
+        return true;
+    });
+    if (replaced)
+        ++revision_;
+    return replaced;
 }
 
 } // namespace democore

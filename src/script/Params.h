@@ -4,8 +4,11 @@
 #pragma once
 
 #include "script/ParamNamespace.h"
+#include "script/ParamValue.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace democore {
@@ -40,19 +43,28 @@ public:
     demomath::Color4 getColor4(const std::string& key);
     std::string getString(const std::string& key);
 
-    // The first definition of a key wins; a later one is logged and dropped.
-    void addFloat(const std::string& ns, const std::string& key, float value);
-    void addInt(const std::string& ns, const std::string& key, int value);
-    void addBool(const std::string& ns, const std::string& key, bool value);
-    void addBlendmode(const std::string& ns, const std::string& key, unsigned int value);
-    void addRange(const std::string& ns, const std::string& key, const demomath::Range& value);
-    void addVector3(const std::string& ns, const std::string& key, const demomath::Vector3& value);
-    void addColor3(const std::string& ns, const std::string& key, const demomath::Color3& value);
-    void addColor4(const std::string& ns, const std::string& key, const demomath::Color4& value);
-    void addString(const std::string& ns, const std::string& key, const std::string& value);
+    // The first definition of a key wins; a later one is logged and dropped (false).
+    bool addFloat(const std::string& ns, const std::string& key, float value);
+    bool addInt(const std::string& ns, const std::string& key, int value);
+    bool addBool(const std::string& ns, const std::string& key, bool value);
+    bool addBlendmode(const std::string& ns, const std::string& key, unsigned int value);
+    bool addRange(const std::string& ns, const std::string& key, const demomath::Range& value);
+    bool addVector3(const std::string& ns, const std::string& key, const demomath::Vector3& value);
+    bool addColor3(const std::string& ns, const std::string& key, const demomath::Color3& value);
+    bool addColor4(const std::string& ns, const std::string& key, const demomath::Color4& value);
+    bool addString(const std::string& ns, const std::string& key, const std::string& value);
 
     // Empties every table of every namespace; the namespaces and the current one stay.
     void clear();
+
+    // A silent read: no log line, no namespace made. Nothing when the key has no value of type.
+    std::optional<ParamValue> find(const std::string& ns, const std::string& key, ParamType type) const;
+    // Replaces a value that is there, of the same type (a string is lower-cased, as the script
+    // is); false, changing nothing, when the key holds no value of that type.
+    bool replace(const std::string& ns, const std::string& key, const ParamValue& value);
+
+    // Moves on with every change of a value (adds, replaces, clears), so a view can redraw.
+    std::uint64_t revision() const { return revision_; }
 
     const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
 
@@ -62,6 +74,7 @@ public:
 private:
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace democore

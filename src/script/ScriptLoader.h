@@ -6,6 +6,7 @@
 // are logged with their line number and parsing goes on.
 #pragma once
 
+#include "script/ScriptLoadOptions.h"
 #include "script/ScriptLoadResult.h"
 #include "script/ScriptReader.h"
 
@@ -28,6 +29,7 @@ public:
     using Tokens = ScriptReader::Tokens;
     // Reads one named block from its opening "{" on; name is the block's name.
     using BlockHandler = std::function<void(const std::string& name, ScriptReader& reader)>;
+    using Options = ScriptLoadOptions;
 
     // A keyword without a handler (and not bpm, trigger or event) is an unknown block.
     void setBlockHandler(const std::string& keyword, BlockHandler handler);
@@ -36,9 +38,10 @@ public:
     ScriptLoadResult load(const std::string& path);
     // The whole load: clears params and sync, then parses every block into them. A file that
     // cannot be opened leaves both as they were.
-    ScriptLoadResult load(const std::string& path, Params& params, SyncManager& sync);
+    ScriptLoadResult load(const std::string& path, Params& params, SyncManager& sync, Options options = {});
     // The same over a script already in memory; name stands for the path in log lines.
-    ScriptLoadResult loadText(const std::string& name, std::string_view text, Params& params, SyncManager& sync);
+    ScriptLoadResult loadText(const std::string& name, std::string_view text, Params& params, SyncManager& sync,
+                              Options options = {});
 
     // The number readers of the data set's text formats (see TextParse).
     static bool parseFloat(const std::string& text, float& out);
@@ -52,12 +55,35 @@ private:
     bool parseNamespace(Params& params);
     bool parseConfig(ScriptConfig& config);
     bool parseBpm(Bpm& bpm);
-    bool parseTrigger(TriggerSystem& triggers);
-    bool parseEvent(Event& event);
+    bool parseTrigger(TriggerSystem& triggers, BlockSite& block);
+    bool parseEvent(Event& event, const std::string& name);
 
     void parseParameterLine(Params& params, const Tokens& tokens);
+    void addConfigSite(const std::string& key);
+    void addFieldSite(std::map<std::string, std::size_t>& latest, ValueSite::Kind kind, const std::string& name,
+                      const std::string& key);
+
+    // Site recording (only with Options::sites).
+    // One site of the line handed out last, its text the value tokens [first, last].
+    void addSite(ValueSite site, std::size_t first, std::size_t last);
+    // The site for a string with no words: an empty span at the end of the line.
+    void addEmptySite(ValueSite site);
+    // Before a site is added for key: drops the site a former line gave it (latest maps key to site).
+    void keepLatest(std::map<std::string, std::size_t>& latest, const std::string& key);
+    // The key was set to a value no text gives: its former site is no longer in force.
+    void forget(std::map<std::string, std::size_t>& latest, const std::string& key);
+    // The sites of a sync block read since start, in force now: those of an earlier block of the
+    // same kind and name are dropped.
+    void registerBlock(ValueSite::Kind kind, const std::string& name, std::size_t start);
 
     ScriptReader reader_;
+    bool recording_ = false;
+    std::vector<ValueSite> sites_;
+    std::vector<bool> live_;
+    std::vector<RawSpan> spans_;
+    std::map<std::pair<int, std::string>, std::pair<std::size_t, std::size_t>> blockSites_;
+    std::vector<BlockSite> triggerBlocks_;
+    std::map<std::string, std::size_t> configSites_;
     std::map<std::string, BlockHandler> handlers_;
     std::string currentNamespace_;
 };

@@ -13,25 +13,27 @@ namespace democore {
 
 bool ScriptReader::readFile(const std::string& path)
 {
-    const auto text = readFileContents(path, MaxTextFileBytes);
+    auto text = readFileContents(path, MaxTextFileBytes);
     if (!text) {
         Log::write("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
         return false;
     }
-    readText(path, *text);
+    fileText_ = std::move(*text);
+    readText(path, fileText_);
     return true;
 }
 
 void ScriptReader::readText(const std::string& name, std::string_view text)
 {
     path_ = name;
+    raw_ = text;
     lines_.clear();
     nextIndex_ = 0;
     lastLineNumber_ = 0;
     bool inComment = false;
     int number = 0;
     // The file is text: a CR before the line feed belongs to the line ending (dropped).
-    forEachTextLine(text, [&](std::string& line) {
+    forEachTextLine(text, [&](std::string& line, std::size_t start) {
         ++number;
         if (line.empty())
             return true;
@@ -46,15 +48,45 @@ void ScriptReader::readText(const std::string& name, std::string_view text)
         }
         if (inComment || line[0] == ';' || line[0] == '#')
             return true;
-        line = toLower(line);
-        // Deleted, not replaced: a TAB between two words joins them.
-        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '\t'; }),
-                   line.end());
-        if (!line.empty())
-            lines_.push_back(ScriptLine{number, line});
+        const std::size_t rawLength = line.size();
+        std::string prepared = prepare(line);
+        if (!prepared.empty())
+            lines_.push_back(ScriptLine{number, std::move(prepared), start, rawLength});
         return true;
     });
     lineCount_ = static_cast<int>(lines_.size());
+}
+
+std::string ScriptReader::prepare(std::string_view raw)
+{
+    std::string line = toLower(std::string(raw));
+    // Deleted, not replaced: a TAB between two words joins them.
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '\t'; }),
+               line.end());
+    return line;
+}
+
+void ScriptReader::tokenSpans(std::vector<RawSpan>& spans) const
+{
+    spans.clear();
+    if (nextIndex_ == 0)
+        return;
+    const ScriptLine& line = lines_[static_cast<std::size_t>(nextIndex_ - 1)];
+    const std::string_view raw = raw_.substr(line.rawStart, line.rawLength);
+    // Walk the raw bytes alongside the prepared ones: only ';' and TAB were deleted.
+    std::size_t kept = 0;
+    bool inWord = false;
+    for (std::size_t j = 0; j < raw.size(); ++j) {
+        if (raw[j] == ';' || raw[j] == '\t')
+            continue;
+        const bool blank = TextParse::isBlank(line.text[kept]);
+        if (!blank && !inWord)
+            spans.push_back(RawSpan{line.rawStart + j, 0});
+        if (!blank)
+            spans.back().end = line.rawStart + j + 1;
+        inWord = !blank;
+        ++kept;
+    }
 }
 
 bool ScriptReader::nextLine(Tokens& tokens)

@@ -3,6 +3,7 @@
 // with the physical line number. The loader and the block parsers of other folders read through it.
 #pragma once
 
+#include "script/RawSpan.h"
 #include "script/ScriptLine.h"
 
 #include <cstddef>
@@ -22,8 +23,12 @@ public:
     // Reads and prepares the lines: comments and empty lines dropped, text lower-cased,
     // ';' and TAB removed. False (and one log line) when the file cannot be opened.
     bool readFile(const std::string& path);
-    // The same over a script already in memory; name stands for the path in log lines.
+    // The same over a script already in memory; name stands for the path in log lines. The
+    // raw spans below look into text, which must outlive the reading of its lines.
     void readText(const std::string& name, std::string_view text);
+
+    // What a raw line becomes before it is split: lower-cased, every ';' and TAB deleted.
+    static std::string prepare(std::string_view raw);
 
     // Hands out the next line's words; false at the end, leaving tokens as they were.
     bool nextLine(Tokens& tokens);
@@ -33,6 +38,11 @@ public:
     void setProblems(LoadProblems* problems) { problems_ = problems; }
 
     const std::vector<ScriptLine>& lines() const { return lines_; }
+    // The physical line handed out last (0 before the first).
+    int lastLineNumber() const { return lastLineNumber_; }
+    // Where each word of the line handed out last stands in the file, in token order. A word
+    // joined across a TAB spans the TAB; a ';' before or after a word is not in its span.
+    void tokenSpans(std::vector<RawSpan>& spans) const;
 
     // Expects "{"; reports startMessage otherwise (also at the end of the file).
     bool openBlock(Tokens& tokens, const char* startMessage);
@@ -60,6 +70,9 @@ public:
 
 private:
     std::vector<ScriptLine> lines_;
+    // The file's bytes when read from a path; raw_ looks at them or at the text given.
+    std::string fileText_;
+    std::string_view raw_;
     int nextIndex_ = 0;
     int lineCount_ = 0;
     int lastLineNumber_ = 0;

@@ -7,6 +7,7 @@
 #include "sync/SyncClock.h"
 #include "sync/TriggerSystem.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -38,6 +39,21 @@ public:
     // Forgets all beat counters, trigger lists and events.
     void clear();
 
+    // Edits of what is there, for an editor; false (changing nothing) when the name is missing or
+    // the index out of range. They log nothing. The trigger edits keep the list sorted as
+    // TriggerSystem's do; moveTrigger takes index from and puts the trigger at index to (of the
+    // list without it), refused unless that keeps the order.
+    bool setBpm(const std::string& name, float beatsPerMinute);
+    bool setBpmOffset(const std::string& name, int ms);
+    bool setEventTime(const std::string& name, int ms);
+    bool setEventLength(const std::string& name, int ms);
+    bool insertTrigger(const std::string& list, int index, const Trigger& trigger);
+    bool removeTrigger(const std::string& list, int index);
+    bool moveTrigger(const std::string& list, int from, int to, const Trigger& trigger);
+
+    // Moves on with every change (adds, edits, clears), so a view of the timing can redraw.
+    std::uint64_t revision() const { return revision_; }
+
     const std::map<std::string, Bpm>& bpms() const { return bpms_; }
     const std::map<std::string, TriggerSystem>& triggerLists() const { return triggerLists_; }
     const std::map<std::string, Event>& events() const { return events_; }
@@ -48,6 +64,7 @@ private:
     std::map<std::string, Bpm> bpms_;
     std::map<std::string, TriggerSystem> triggerLists_;
     std::map<std::string, Event> events_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace democore

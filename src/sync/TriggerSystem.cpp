@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace democore {
 
@@ -19,9 +20,49 @@ bool earlier(const Trigger& a, const Trigger& b)
 
 void TriggerSystem::add(int time, int length)
 {
+    insert(Trigger{time, length});
+}
+
+int TriggerSystem::insert(const Trigger& trigger)
+{
     // After every trigger of the same time: where a stable sort of the appended list puts it.
-    const Trigger trigger{time, length};
-    triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), trigger, earlier), trigger);
+    const auto at = triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), trigger, earlier), trigger);
+    return static_cast<int>(at - triggers_.begin());
+}
+
+bool TriggerSystem::insertAt(int index, const Trigger& trigger)
+{
+    if (index < 0 || index > count())
+        return false;
+    const auto at = triggers_.begin() + index;
+    if ((at != triggers_.begin() && std::prev(at)->time > trigger.time) ||
+        (at != triggers_.end() && at->time < trigger.time))
+        return false;
+    triggers_.insert(at, trigger);
+    return true;
+}
+
+bool TriggerSystem::remove(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    triggers_.erase(triggers_.begin() + index);
+    return true;
+}
+
+int TriggerSystem::replace(int index, const Trigger& trigger)
+{
+    if (index < 0 || index >= count())
+        return -1;
+    const auto i = static_cast<std::size_t>(index);
+    const bool fitsBefore = i == 0 || triggers_[i - 1].time <= trigger.time;
+    const bool fitsAfter = i + 1 == triggers_.size() || trigger.time <= triggers_[i + 1].time;
+    if (fitsBefore && fitsAfter) {
+        triggers_[i] = trigger;
+        return index;
+    }
+    remove(index);
+    return insert(trigger);
 }
 
 void TriggerSystem::addAll(const std::vector<Trigger>& more)

@@ -18,6 +18,17 @@ public:
     // Adds a whole block at once, sorted once: the same list as adding them one by one.
     void addAll(const std::vector<Trigger>& more);
 
+    // Edits that keep the list sorted. insert places the trigger after every one of the same
+    // time, as add does, and answers its index; insertAt puts it at index, refused (false) unless
+    // the list stays sorted there, so a caller can keep equal times in an order of its own.
+    int insert(const Trigger& trigger);
+    bool insertAt(int index, const Trigger& trigger);
+    // False for an index out of range.
+    bool remove(int index);
+    // Stays at index while the list stays sorted, else moves as insert places it; answers the
+    // new index, or -1 for an index out of range.
+    int replace(int index, const Trigger& trigger);
+
     // Sum of every active pulse's falling sawtooth at the current demo time, at most 1.
     float getPulse() const;
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace democore;
@@ -168,4 +171,32 @@ TEST(NativePath, FindsLowerCasedNamesAsSpelledOnDisk)
     std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
     EXPECT_EQ(nativePath(windowsStyle + "logo.png"), dir.dir() + "Logo.PNG");
     EXPECT_EQ(nativePath(dir.dir() + "missing.png"), dir.dir() + "missing.png");
+}
+
+TEST(WriteFileAtomically, ReplacesTheWholeFileKeepsItsModeAndReportsFailures)
+{
+    TempDir dir;
+    const std::string path = dir.dir() + "script.txt";
+    dir.write("script.txt", "old text that is longer than the new one\n");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("new\r\nbytes\0x", 13)));
+    EXPECT_EQ(readFileContents(path, 100), std::string("new\r\nbytes\0x", 13));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // Nothing is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.dir()))
+        EXPECT_EQ(entry.path().filename().string(), "script.txt");
+
+    // A folder that is not there, and a target that is a folder: false and a log line, and the
+    // target as it was.
+    LogCapture capture;
+    EXPECT_FALSE(writeFileAtomically(dir.dir() + "no/such/dir/out.txt", "a"));
+    std::filesystem::create_directory(dir.dir() + "folder");
+    EXPECT_FALSE(writeFileAtomically(dir.dir() + "folder", "a"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.dir() + "folder"));
+    EXPECT_EQ(capture.messages().size(), 2u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.dir()))
+        EXPECT_TRUE(entry.path().filename() == "script.txt" || entry.path().filename() == "folder")
+            << entry.path();
 }

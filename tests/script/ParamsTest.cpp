@@ -200,4 +200,46 @@ TEST_F(ParamsTest, ClearEmptiesValuesButKeepsNamespaces)
     EXPECT_EQ(params.getFloat("speed"), 3.0f);
 }
 
+// The editor's calls: a silent find that makes no namespace, a replace of a value that is there of
+// the same type only (a string lower-cased as a reload would), and a revision that moves with
+// every change.
+TEST_F(ParamsTest, FindAndReplaceTouchOnlyWhatIsThere)
+{
+    params.addFloat("title", "speed", 1.0f);
+    params.addString("title", "text", "hello");
+    params.addColor3("title", "tint", demomath::Color3(1.0f, 2.0f, 3.0f));
+    LogCapture log;
+    EXPECT_FALSE(params.find("nowhere", "speed", democore::ParamType::Float));
+    EXPECT_EQ(params.namespaces().count("nowhere"), 0u);
+    EXPECT_FALSE(params.find("title", "speed", democore::ParamType::Int));
+
+    struct Case {
+        const char* what;
+        std::string key;
+        democore::ParamValue value;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"float", "speed", 2.5f, true},
+        {"string lower-cased", "text", std::string("Hello World"), true},
+        {"colour", "tint", demomath::Color3(0.5f, 0.25f, 0.125f), true},
+        {"another type", "speed", 3, false},
+        {"missing key", "nothing", 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = params.revision();
+        EXPECT_EQ(params.replace("title", c.key, c.value), c.replaced);
+        EXPECT_EQ(params.revision() != before, c.replaced);
+    }
+    EXPECT_EQ(params.getFloat("title", "speed"), 2.5f);
+    EXPECT_EQ(params.getString("title", "text"), "hello world");
+    EXPECT_EQ(params.getColor3("title", "tint").g, 0.25f);
+    EXPECT_FALSE(params.find("title", "nothing", democore::ParamType::Float));
+    EXPECT_TRUE(log.messages().empty());
+    const auto found = params.find("title", "speed", democore::ParamType::Float);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::get<float>(*found), 2.5f);
+}
+
 } // namespace

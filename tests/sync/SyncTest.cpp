@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,93 @@ TEST_F(SyncTest, ManagerLooksUpReplacesAndClears)
     EXPECT_TRUE(sync.bpms().empty());
     EXPECT_TRUE(sync.triggerLists().empty());
     EXPECT_TRUE(sync.events().empty());
+}
+
+// The edits keep the list sorted: insert after equal times, insertAt only where order holds,
+// replace in place while it fits and moved otherwise, and nothing for an index out of range.
+TEST(TriggerEdits, KeepTheListSorted)
+{
+    using List = std::vector<Trigger>;
+    struct Case {
+        const char* what;
+        std::function<bool(TriggerSystem&)> edit;
+        List after;
+    };
+    const std::vector<Case> cases = {
+        {"insert after equal times", [](TriggerSystem& t) { return t.insert({200, 9}) == 3; },
+         {{100, 1}, {200, 2}, {200, 3}, {200, 9}, {300, 4}}},
+        {"insertAt among equal times", [](TriggerSystem& t) { return t.insertAt(1, {200, 9}); },
+         {{100, 1}, {200, 9}, {200, 2}, {200, 3}, {300, 4}}},
+        {"insertAt out of order refused", [](TriggerSystem& t) { return !t.insertAt(0, {200, 9}); },
+         {{100, 1}, {200, 2}, {200, 3}, {300, 4}}},
+        {"insertAt past the end refused", [](TriggerSystem& t) { return !t.insertAt(5, {400, 9}); },
+         {{100, 1}, {200, 2}, {200, 3}, {300, 4}}},
+        {"insertAt the end", [](TriggerSystem& t) { return t.insertAt(4, {300, 9}); },
+         {{100, 1}, {200, 2}, {200, 3}, {300, 4}, {300, 9}}},
+        {"remove", [](TriggerSystem& t) { return t.remove(1); }, {{100, 1}, {200, 3}, {300, 4}}},
+        {"remove out of range", [](TriggerSystem& t) { return !t.remove(4) && !t.remove(-1); },
+         {{100, 1}, {200, 2}, {200, 3}, {300, 4}}},
+        {"replace in place", [](TriggerSystem& t) { return t.replace(2, {250, 7}) == 2; },
+         {{100, 1}, {200, 2}, {250, 7}, {300, 4}}},
+        {"replace moves later", [](TriggerSystem& t) { return t.replace(0, {250, 7}) == 2; },
+         {{200, 2}, {200, 3}, {250, 7}, {300, 4}}},
+        {"replace moves earlier", [](TriggerSystem& t) { return t.replace(3, {50, 7}) == 0; },
+         {{50, 7}, {100, 1}, {200, 2}, {200, 3}}},
+        {"replace out of range", [](TriggerSystem& t) { return t.replace(4, {1, 1}) == -1; },
+         {{100, 1}, {200, 2}, {200, 3}, {300, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriggerSystem triggers;
+        triggers.addAll({{300, 4}, {200, 2}, {100, 1}, {200, 3}});
+        EXPECT_TRUE(c.edit(triggers));
+        EXPECT_EQ(triggers.triggers(), c.after);
+    }
+}
+
+// Every change moves the revision, so a view redraws; a refused edit leaves it and the data.
+TEST(SyncEdits, ChangeWhatIsThereAndMoveTheRevision)
+{
+    SyncManager sync;
+    TriggerSystem hits;
+    hits.addAll({{100, 1}, {200, 2}});
+    sync.addTriggers("hits", hits);
+    sync.addEvent("fade", Event(5, 6));
+    Bpm tempo;
+    sync.addBpm("tempo", tempo);
+    LogCapture quiet;
+    const struct {
+        const char* what;
+        std::function<bool()> edit;
+        bool changes;
+    } cases[] = {
+        {"event time", [&] { return sync.setEventTime("fade", 50); }, true},
+        {"event length", [&] { return sync.setEventLength("fade", 60); }, true},
+        {"bpm", [&] { return sync.setBpm("tempo", 130.0f); }, true},
+        {"bpm offset", [&] { return sync.setBpmOffset("tempo", 12); }, true},
+        {"insert trigger", [&] { return sync.insertTrigger("hits", 2, {300, 3}); }, true},
+        {"move trigger", [&] { return sync.moveTrigger("hits", 0, 2, {400, 1}); }, true},
+        {"move trigger out of order", [&] { return sync.moveTrigger("hits", 0, 0, {500, 1}); }, false},
+        {"remove trigger", [&] { return sync.removeTrigger("hits", 0); }, true},
+        {"missing event", [&] { return sync.setEventTime("none", 1); }, false},
+        {"missing list", [&] { return sync.removeTrigger("none", 0); }, false},
+        {"index out of range", [&] { return sync.removeTrigger("hits", 9); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = sync.revision();
+        EXPECT_EQ(c.edit(), c.changes);
+        EXPECT_EQ(sync.revision() != before, c.changes);
+    }
+    EXPECT_EQ(sync.events().at("fade").getTime(), 50);
+    EXPECT_EQ(sync.events().at("fade").getLength(), 60);
+    EXPECT_EQ(sync.bpms().at("tempo").bpm(), 130.0f);
+    EXPECT_EQ(sync.bpms().at("tempo").offset(), 12);
+    EXPECT_EQ(sync.triggerLists().at("hits").triggers(), (std::vector<Trigger>{{300, 3}, {400, 1}}));
+    EXPECT_TRUE(quiet.messages().empty());
+    const auto before = sync.revision();
+    sync.clear();
+    EXPECT_NE(sync.revision(), before);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Cue sheet text: header keys, then one whitespace-separated line per cue in the order added.
 #include "CueSheet.h"
 
+#include "core/TextParse.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <iomanip>
 #include <set>
 #include <sstream>
-#include <string_view>
 
 namespace soundtrack {
 
@@ -57,9 +58,7 @@ std::string CueSheet::toText() const {
            "#   trigger  one line of the suggested trigger list <name>: <time_ms> <length_ms>\n";
     // The shortest text that reads back as the same number, so a sheet read and written again
     // keeps its tempo.
-    char number[32];
-    const auto written = std::to_chars(number, number + sizeof number, tempo);
-    out << "tempo " << std::string_view(number, static_cast<std::size_t>(written.ptr - number)) << "\n";
+    out << "tempo " << democore::TextParse::shortest(tempo) << "\n";
     out << "offset " << offset << "\n";
     out << "length " << length << "\n";
     out << "end " << end << "\n";
