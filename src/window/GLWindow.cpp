@@ -413,6 +413,7 @@ void GLWindow::swapBuffers()
 bool GLWindow::pollOneEvent()
 {
     pressed_.fill(false);
+    lastEvent_ = WindowEvent{};
     // Pump and take one event directly: SDL_PollEvent would now and then answer "none" at its
     // poll sentinel although events are waiting.
     SDL_PumpEvents();
@@ -436,6 +437,7 @@ bool GLWindow::pollOneEvent()
 bool GLWindow::handleEvent(const WindowEvent& event)
 {
     pressed_.fill(false);
+    lastEvent_ = event;
     const auto key = static_cast<std::size_t>(event.key);
     const bool validKey = event.key > 0 && key < down_.size();
     switch (event.type) {

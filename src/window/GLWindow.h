@@ -52,6 +52,8 @@ public:
     bool handleEvent(const WindowEvent& event);
     // Shorthand for a key event through handleEvent.
     void handleKey(int vk, bool isDown);
+    // The message the last poll handled, with its time (type Other when there was none).
+    const WindowEvent& lastEvent() const { return lastEvent_; }
 
     // Once a frame, apart from pollOneEvent: takes the queued button and wheel events (and no
     // other) and answers the pointer with the wheel turned and the buttons pressed since the
@@ -93,6 +95,7 @@ private:
     PointerState pointer_; // last position, held buttons, wheel since the last read
     std::array<bool, PointerState::ButtonCount> clicked_{}; // pressed since the last read
     std::string text_; // typed since the last read
+    WindowEvent lastEvent_;
     int colourBits_ = 32;
     int depthBits_ = 16;
     int stencilBits_ = 8; // kept, but the format asks for no stencil
