@@ -164,6 +164,7 @@ void Gui::beginFrame(const Input& input)
         ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;
+    ++frames_;
 }
 
 void Gui::endFrame()

@@ -53,6 +53,8 @@ public:
     bool wantsKeyboard() const { return wantsKeyboard_; }
     bool wantsMouse() const { return wantsMouse_; }
 
+    // Frames built so far.
+    int frameCount() const { return frames_; }
     // What the last frame built: vertices and windows shown.
     int vertexCount() const { return vertices_; }
     int windowCount() const { return windows_; }
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<Context> context_;
     bool wantsKeyboard_ = false;
     bool wantsMouse_ = false;
+    int frames_ = 0;
     int vertices_ = 0;
     int windows_ = 0;
     float fontPixels_ = 0.0f;

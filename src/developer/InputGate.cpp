@@ -10,6 +10,9 @@ void InputGate::setTaken(bool keyboard, bool mouse)
 
 void InputGate::refresh(const IsDown& isDown)
 {
+    // Nothing taken and nothing kept: the usual frame, with the panel hidden or left alone.
+    if (!keyboard_ && kept_.none())
+        return;
     for (int vk = 1; vk < KeyCount; ++vk) {
         const auto bit = static_cast<std::size_t>(vk);
         if (!isDown(vk))

@@ -36,7 +36,7 @@ std::string trimmed(const std::string& text)
 
 // Sizes on a window of the tuned height, scaled with the font.
 constexpr float Margin = 12.0f;
-constexpr float Width = 460.0f;
+constexpr float Width = 540.0f;
 constexpr float SwatchSide = 14.0f;
 const ImVec4 TrueColour{0.55f, 0.85f, 0.55f, 1.0f};
 const ImVec4 FalseColour{0.85f, 0.55f, 0.5f, 1.0f};
@@ -197,9 +197,9 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
         }
         if (!ImGui::BeginTable(ns.c_str(), 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp))
             continue;
-        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthStretch, 0.42f);
+        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthStretch, 0.5f);
         ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, ImGui::CalcTextSize("blendmode").x);
-        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.58f);
+        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.5f);
         rows(ns, space.floats, Kind::Float, filter);
         rows(ns, space.ints, Kind::Int, filter);
         rows(ns, space.bools, Kind::Bool, filter);
