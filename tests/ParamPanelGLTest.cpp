@@ -9,6 +9,7 @@
 #include "script/Params.h"
 #include "support/LogCapture.h"
 #include "support/ProgramKeys.h"
+#include "support/ScratchDataSet.h"
 
 #ifdef SORRELVANE_HAVE_PNG_WRITER
 #include "PngWriter.h"
@@ -18,14 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 using namespace democore;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -80,54 +77,64 @@ void pressF5(Application& app)
 
 } // namespace
 
-TEST(ParamPanelGL, F5ShowsThePanelOverTheFrameAndHidesItAgain)
-{
+// The program in developer mode on no data set, with the panel asked for or not.
+class ParamPanelGL : public ::testing::Test {
+protected:
+    bool start(bool withPanel)
+    {
+        app = std::make_unique<Application>(windowed(Width, Height), true);
+        if (!app->isReady())
+            return false;
+        System::instance().setEndTime(600000);
+        if (withPanel)
+            app->enableParamPanel();
+        app->loadAndStart();
+        return true;
+    }
+
     LogCapture quiet;
-    Application app(windowed(Width, Height), true);
-    if (!app.isReady())
-        GTEST_SKIP() << "no window (run under xvfb-run)";
-    System::instance().setEndTime(600000);
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ParamPanelGL, F5ShowsThePanelOverTheFrameAndHidesItAgain)
+{
     Params& params = Params::instance();
     params.addFloat("title", "logosize", 0.25f);
     params.addColor3("summer", "sun", demomath::Color3(1.0f, 0.6f, 0.2f));
-    app.enableParamPanel();
-    app.loadAndStart();
+    if (!start(true))
+        GTEST_SKIP() << "no window (run under xvfb-run)";
 
-    EXPECT_FALSE(panelInFrame(app));
-    EXPECT_EQ(app.gui(), nullptr) << "nothing of the panel exists before it is shown";
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui(), nullptr) << "nothing of the panel exists before it is shown";
 
-    pressF5(app);
-    EXPECT_TRUE(panelInFrame(app));
-    ASSERT_NE(app.gui(), nullptr);
-    EXPECT_EQ(app.gui()->windowCount(), 1);
-    EXPECT_GT(app.gui()->vertexCount(), 0);
+    pressF5(*app);
+    EXPECT_TRUE(panelInFrame(*app));
+    ASSERT_NE(app->gui(), nullptr);
+    EXPECT_EQ(app->gui()->windowCount(), 1);
+    EXPECT_GT(app->gui()->vertexCount(), 0);
 
-    pressF5(app);
-    const int built = app.gui()->frameCount();
-    EXPECT_FALSE(panelInFrame(app));
-    EXPECT_FALSE(panelInFrame(app));
-    EXPECT_EQ(app.gui()->frameCount(), built) << "hidden, no frame of it is built";
+    pressF5(*app);
+    const int built = app->gui()->frameCount();
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui()->frameCount(), built) << "hidden, no frame of it is built";
 
-    pressF5(app);
-    EXPECT_TRUE(panelInFrame(app)) << "and shown again";
+    pressF5(*app);
+    EXPECT_TRUE(panelInFrame(*app)) << "and shown again";
 }
 
-TEST(ParamPanelGL, AProgramThatDidNotAskForItNeverShowsIt)
+TEST_F(ParamPanelGL, AProgramThatDidNotAskForItNeverShowsIt)
 {
-    LogCapture quiet;
-    Application app(windowed(Width, Height), true);
-    if (!app.isReady())
+    if (!start(false))
         GTEST_SKIP() << "no window (run under xvfb-run)";
-    System::instance().setEndTime(600000);
-    app.loadAndStart();
-    pressF5(app);
-    EXPECT_TRUE(app.demo().developerKeys().panelShown());
-    EXPECT_FALSE(panelInFrame(app));
-    EXPECT_EQ(app.gui(), nullptr);
+    pressF5(*app);
+    EXPECT_TRUE(app->demo().developerKeys().panelShown());
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui(), nullptr);
 }
 
 // Not a check: pictures to look at, made only when asked for.
-TEST(ParamPanelGL, PicturesOverTheSummerScene)
+TEST(ParamPanelPictures, OverTheSummerScene)
 {
     const char* dir = std::getenv("SORRELVANE_PANEL_PNG_DIR");
     if (!dir || !*dir)
@@ -135,13 +142,7 @@ TEST(ParamPanelGL, PicturesOverTheSummerScene)
 #ifndef SORRELVANE_HAVE_PNG_WRITER
     GTEST_SKIP() << "built without the tools' PNG writer";
 #else
-    // The real data set, without its music (the clock runs alone).
-    const fs::path source = fs::path(SOURCE_ROOT) / "data";
-    fs::remove_all("data");
-    fs::create_directories("data");
-    for (const auto& entry : fs::directory_iterator(source))
-        if (entry.path().filename() != "audio")
-            fs::copy(entry.path(), fs::path("data") / entry.path().filename(), fs::copy_options::recursive);
+    copyDataSetWithoutMusic();
     for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
         LogCapture quiet;
         auto app = std::make_unique<Application>(windowed(width, height), true);
