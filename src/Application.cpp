@@ -239,6 +239,9 @@ Application::~Application()
         ShaderManager::instance().dumpUnusedShaders();
         writeFrameTimes();
     }
+    // The panel's renderer lets go of its font texture while the GL context still exists.
+    paramPanel_.reset();
+    gui_.reset();
     demo_.reset();
 }
 
