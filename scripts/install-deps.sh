@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # platform: window, dialog, GL
   libsdl2-dev libgtk-3-dev libglew-dev libglu1-mesa-dev libgl-dev
+  # developer mode's parameter panel (Dear ImGui with its OpenGL 2 renderer)
+  libimgui-dev fonts-dejavu-core
   # resources and sound
   libpng-dev libturbojpeg0-dev libopenal-dev libsndfile1-dev libkissfft-dev libx11-dev
   libfreetype-dev libharfbuzz-dev

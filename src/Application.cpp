@@ -12,6 +12,8 @@
 #include "resources/MeshManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
+#include "script/Params.h"
+#include "window/GLWindow.h"
 #include "scenes/Summer.h"
 #include "scenes/Title.h"
 #include "scenes/Yore.h"
@@ -144,6 +146,7 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     if (system.isDeveloperMode())
         errorPanel_.draw(demo_->loadProblems());
     drawTimelineStrip();
+    drawParamPanel();
     if (glStats_ && system.isDeveloperMode())
         glStats_->update(system.timer().lastTick(), system.getTime());
     if (beforeSwap)
@@ -173,6 +176,61 @@ void Application::drawTimelineStrip()
     strip_.draw(now, keys.marksUntil(now));
 }
 
+void Application::enableParamPanel(Gui::Options options)
+{
+    panelEnabled_ = true;
+    guiOptions_ = std::move(options);
+}
+
+// The scene of the timeline entry that holds the current time (the top layer where two do).
+std::string Application::currentScene() const
+{
+    const int now = SyncManager::instance().clock().now();
+    const TimelineEntry* current = nullptr;
+    for (const auto& entry : demo_->timeline())
+        if (entry->isActive(now) && (!current || entry->layer >= current->layer))
+            current = entry.get();
+    return current ? current->name : std::string();
+}
+
+void Application::drawParamPanel()
+{
+    if (!panelEnabled_)
+        return;
+    System& system = System::instance();
+    DeveloperKeys& keys = demo_->developerKeys();
+    GLWindow& window = system.window();
+    const bool shown = system.isDeveloperMode() && keys.panelShown();
+    if (shown != panelWasShown_) {
+        // Typed text is only wanted while the panel is up; full screen hides the cursor otherwise.
+        window.setTextInput(shown);
+        window.setCursorShown(shown);
+        keys.gate().setTaken(false, false);
+        panelWasShown_ = shown;
+        guiFrame_ = {};
+    }
+    if (!shown)
+        return;
+    if (!gui_) {
+        gui_ = std::make_unique<Gui>(guiOptions_);
+        paramPanel_ = std::make_unique<ParamPanel>();
+    }
+    const auto now = std::chrono::steady_clock::now();
+    Gui::Input input;
+    input.width = window.width();
+    input.height = window.height();
+    if (guiFrame_ != std::chrono::steady_clock::time_point{})
+        input.seconds = std::chrono::duration<double>(now - guiFrame_).count();
+    guiFrame_ = now;
+    input.pointer = window.readPointer();
+    input.text = window.readText();
+    input.keyDown = [&system](int vk) { return system.keyDown(vk); };
+    gui_->beginFrame(input);
+    paramPanel_->build(Params::instance(), currentScene());
+    gui_->endFrame();
+    keys.gate().setTaken(gui_->wantsKeyboard(), gui_->wantsMouse());
+}
+
 Application::~Application()
 {
     if (looped_) {
@@ -181,6 +239,9 @@ Application::~Application()
         ShaderManager::instance().dumpUnusedShaders();
         writeFrameTimes();
     }
+    // The panel's renderer lets go of its font texture while the GL context still exists.
+    paramPanel_.reset();
+    gui_.reset();
     demo_.reset();
 }
 

@@ -13,6 +13,8 @@
 #include "core/FrameTimes.h"
 #include "developer/ErrorPanel.h"
 #include "developer/GLStatsFile.h"
+#include "developer/Gui.h"
+#include "developer/ParamPanel.h"
 #include "developer/TimelineStrip.h"
 
 #include <chrono>
@@ -55,12 +57,21 @@ public:
     // soak run watches them); nothing changes in the log or on screen.
     void writeGLStatsTo(const std::string& path) { glStats_ = std::make_unique<GLStatsFile>(path); }
 
+    // Developer mode only: F5 shows and hides the parameter panel over the picture. Only the demo
+    // program asks for it, so captures never draw it; nothing of it exists until it is shown.
+    void enableParamPanel(Gui::Options options = {});
+    // The panel's Gui while it exists (tests and benchmarks look at what it built).
+    const Gui* gui() const { return gui_.get(); }
+    ParamPanel* paramPanel() { return paramPanel_.get(); }
+
     // Developer mode keeps every frame's time; the summary goes beside the log at the end.
     const FrameTimes& frameTimes() const { return frameTimes_; }
     static constexpr const char* FrameTimesFile = "frametimes.txt";
 
 private:
     void drawTimelineStrip();
+    void drawParamPanel();
+    std::string currentScene() const;
     void timeFrame();
     void writeFrameTimes() const;
 
@@ -73,6 +84,13 @@ private:
     TimelineStrip strip_;
     bool stripPinned_ = false;
     int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
+    // Developer mode's parameter panel, made when it is first shown.
+    bool panelEnabled_ = false;
+    Gui::Options guiOptions_;
+    std::unique_ptr<Gui> gui_;
+    std::unique_ptr<ParamPanel> paramPanel_;
+    bool panelWasShown_ = false;
+    std::chrono::steady_clock::time_point guiFrame_{};
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point frameStart_{};
     int frameDemoTime_ = -1; // the demo time of the frame begun at frameStart_; -1 before the first

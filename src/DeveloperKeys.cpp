@@ -10,27 +10,47 @@
 
 namespace democore {
 
+namespace {
+
+// The window's keys as far as the gate lets them through. Shift only changes what the arrows
+// do, so it is read as it is.
+struct GatedKeys {
+    System& system;
+    InputGate& gate;
+
+    GatedKeys(System& sys, InputGate& g) : system(sys), gate(g)
+    {
+        gate.refresh([this](int vk) { return system.keyDown(vk); });
+    }
+    bool down(int vk) const { return gate.passes(vk) && system.keyDown(vk); }
+    bool pressed(int vk) const { return gate.passes(vk) && system.keyPressed(vk); }
+};
+
+} // namespace
+
 void DeveloperKeys::beforeClock(System& system, DemoControls& demo)
 {
+    const GatedKeys keys(system, gate_);
     const bool shift = system.keyDown(vk::Shift);
-    if (system.keyDown(vk::Left))
+    if (keys.down(vk::Left))
         system.seek(shift ? -2 : -1000);
-    if (system.keyDown(vk::Right))
+    if (keys.down(vk::Right))
         system.seek(shift ? 2 : 1000);
-    if (system.keyPressed(vk::J))
+    if (keys.pressed(vk::J))
         system.jumpToJumpTime();
-    if (system.keyPressed(vk::S))
+    if (keys.pressed(vk::S))
         system.toggleMute();
-    if (system.keyPressed(vk::Space))
+    if (keys.pressed(vk::Space))
         demo.togglePause();
 }
 
 void DeveloperKeys::duringUpdate(System& system, DemoControls& demo)
 {
-    const bool f1 = system.keyDown(vk::F1);
-    const bool f2 = system.keyDown(vk::F2);
-    const bool j = system.keyDown(vk::J);
-    const bool s = system.keyDown(vk::S);
+    const GatedKeys keys(system, gate_);
+    const bool f1 = keys.down(vk::F1);
+    const bool f2 = keys.down(vk::F2);
+    const bool j = keys.down(vk::J);
+    const bool s = keys.down(vk::S);
 
     if (f1 || f2 || j) {
         demo.reloadScriptAndShaders();
@@ -42,7 +62,7 @@ void DeveloperKeys::duringUpdate(System& system, DemoControls& demo)
     if (s)
         system.setSoundEnabled(!system.isSoundEnabled());
 
-    const bool enter = system.keyDown(vk::Enter);
+    const bool enter = keys.down(vk::Enter);
     if (enter && !markPending_) {
         markPending_ = true;
         markStart_ = system.getTime();
@@ -56,10 +76,12 @@ void DeveloperKeys::duringUpdate(System& system, DemoControls& demo)
         marks_.push_back({markStart_, system.getTime()});
     }
 
-    if (system.keyPressed(vk::T))
+    if (keys.pressed(vk::T))
         stripShown_ = !stripShown_;
+    if (keys.pressed(vk::F5))
+        panelShown_ = !panelShown_;
 
-    if (system.keyPressed(vk::F4)) {
+    if (keys.pressed(vk::F4)) {
         dumpScriptTo(dumpPath_);
         Log::write("script dumped to ", dumpPath_);
     }

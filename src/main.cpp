@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         return app.exitStatus();
     if (!glStats.empty())
         app.writeGLStatsTo(glStats);
+    app.enableParamPanel();
     app.loadAndStart();
     if (options->startMs)
         app.startAt(*options->startMs);

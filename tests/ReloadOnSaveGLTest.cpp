@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "System.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDataSet.h"
 
 #ifdef SORRELVANE_HAVE_PNG_WRITER
 #include "PngWriter.h"
@@ -60,13 +61,7 @@ class ReloadOnSaveGL : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The scratch working folder gets a copy of the data set (no music: the clock runs alone).
-        const fs::path source = fs::path(SOURCE_ROOT) / "data";
-        fs::remove_all("data");
-        fs::create_directories("data");
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "audio")
-                fs::copy(entry.path(), fs::path("data") / entry.path().filename(), fs::copy_options::recursive);
+        copyDataSetWithoutMusic();
         std::string script = readText("data/script.txt");
         const std::string off = "developermode = false";
         const auto at = script.find(off);

@@ -355,3 +355,83 @@ TEST(SystemDump, F4WritesScriptDump)
     EXPECT_TRUE(std::filesystem::exists("script_dump.txt"));
     EXPECT_TRUE(capture.contains("script dumped to script_dump.txt"));
 }
+
+TEST_F(SystemFrames, F5TogglesThePanelOnlyInDeveloperMode)
+{
+    System& system = System::instance();
+    const DeveloperKeys& keys = demo->developerKeys();
+    for (const bool developer : {true, false}) {
+        system.setDeveloperMode(developer);
+        const bool before = keys.panelShown();
+        key(vk::F5, true);
+        demo->update();
+        key(vk::F5, false);
+        demo->update();
+        EXPECT_EQ(keys.panelShown(), developer ? !before : before) << "developer mode " << developer;
+    }
+}
+
+// While the panel has the keyboard, each developer key is pressed and held for a few frames and
+// released: none of them acts. Escape still ends the run.
+TEST_F(SystemFrames, NoDeveloperKeyActsWhileThePanelHasTheKeyboard)
+{
+    System& system = System::instance();
+    DeveloperKeys& keys = demo->developerKeys();
+    std::filesystem::remove("script_dump.txt");
+    struct Case {
+        int vk;
+        const char* what;
+    };
+    const Case table[] = {
+        {vk::Left, "seek back"}, {vk::Right, "seek"},      {vk::J, "jump"},     {vk::S, "mute"},
+        {vk::Space, "pause"},    {vk::F1, "reload"},       {vk::F2, "restart"}, {vk::Enter, "mark"},
+        {vk::T, "strip"},        {vk::F5, "panel"},        {vk::F4, "dump"},
+    };
+    for (const Case& c : table) {
+        keys.gate().setTaken(true, false);
+        LogCapture capture;
+        journal.clear();
+        const int before = system.getTime();
+        key(c.vk, true);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        key(c.vk, false);
+        frame();
+        EXPECT_EQ(system.getTime(), before + 4 * 16) << c.what;
+        EXPECT_TRUE(system.isAudible()) << c.what;
+        EXPECT_TRUE(demo->isRunning()) << c.what;
+        EXPECT_TRUE(journal.empty()) << c.what;
+        EXPECT_TRUE(capture.text().empty()) << c.what << ": " << capture.text();
+        EXPECT_TRUE(keys.marksUntil(system.getTime()).empty()) << c.what;
+        EXPECT_FALSE(keys.stripShown()) << c.what;
+        EXPECT_FALSE(keys.panelShown()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("script_dump.txt")) << c.what;
+    }
+    key(vk::Escape, true);
+    EXPECT_FALSE(system.isRunning()) << "Escape ends the demo whoever has the keyboard";
+    key(vk::Escape, false);
+}
+
+// A key that went down while the panel had the keyboard stays the panel's until released: the
+// Enter that ends a text entry does not begin a mark once the field lets go.
+TEST_F(SystemFrames, AKeyPressedIntoThePanelActsOnlyAfterItsRelease)
+{
+    System& system = System::instance();
+    DeveloperKeys& keys = demo->developerKeys();
+    LogCapture capture;
+    keys.gate().setTaken(true, false);
+    key(vk::Enter, true);
+    frame();
+    keys.gate().setTaken(false, false); // the field let go, Enter still held
+    for (int i = 0; i < 5; ++i)
+        frame();
+    key(vk::Enter, false);
+    frame();
+    EXPECT_TRUE(keys.marksUntil(system.getTime()).empty());
+
+    key(vk::Enter, true);
+    frame();
+    key(vk::Enter, false);
+    frame();
+    EXPECT_EQ(keys.marksUntil(system.getTime()).size(), 1u) << "released once, the key is the demo's again";
+}

@@ -4,6 +4,7 @@
 #include "System.h"
 #include "render/GLProbe.h"
 #include "support/LogCapture.h"
+#include "support/ProgramKeys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,27 +15,6 @@ namespace {
 
 constexpr int Width = 320;
 constexpr int Height = 240;
-
-void queueKey(SDL_Keycode key, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-// Runs frames until the window's own events (shown, exposed, focus) are taken, so that the
-// next frame takes the next queued key: the loop takes one event a frame.
-void settle(Application& app)
-{
-    for (int i = 0; i < 100; ++i) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
-            return;
-        app.runFrame();
-    }
-}
 
 // One frame; answers whether the strip's panel darkened the bottom rows of the cleared (black)
 // frame, and checks the top stayed clear either way.

@@ -17,5 +17,6 @@ constexpr int F1 = 0x70;
 constexpr int F2 = 0x71;
 constexpr int F3 = 0x72;
 constexpr int F4 = 0x73;
+constexpr int F5 = 0x74;
 
 } // namespace democore::vk

@@ -2,17 +2,29 @@
 //
 // The error panel that shows the last load's script and shader errors, the timeline strip along
 // the bottom of the window and its GL-free layout, and the reload on save underneath: the file
-// watch over Linux inotify and the scheduler that turns saved files into reloads. Stands above
+// watch over Linux inotify and the scheduler that turns saved files into reloads. The parameter
+// panel over Dear ImGui: the Gui (context, input fed from the window, font for the window's
+// height, ImGui's OpenGL 2 renderer), the panel's window over the parameter store, the sink its
+// edits go to and the tracker that turns widget frames into edits, and the gate that keeps the
+// developer keys and the strip's pointer from the demo while the panel uses them. Stands above
 // the scenes, so no scene can reach it, and below the wiring that switches it on. Depends on
-// core, window (the GL view and drawing scale), sync (the timeline model), resources (fonts),
-// render (the overlay helpers), OpenGL through GLEW, and Linux inotify.
+// core, window (the GL view, drawing scale and pointer), sync (the timeline model), script (the
+// parameter store), resources (fonts), render (the overlay helpers), OpenGL through GLEW, Dear
+// ImGui (kept out of these headers) and Linux inotify.
 #pragma once
 
 #include "developer/ErrorPanel.h"
 #include "developer/FileWatch.h"
 #include "developer/GLObjectCount.h"
 #include "developer/GLStatsFile.h"
+#include "developer/Gui.h"
 #include "developer/InotifyFileWatch.h"
+#include "developer/InputGate.h"
+#include "developer/ParamEditSink.h"
+#include "developer/ParamEditTracker.h"
+#include "developer/ParamPanel.h"
+#include "developer/ParamRef.h"
+#include "script/ParamValue.h"
 #include "developer/ReloadScheduler.h"
 #include "developer/TimelineStrip.h"
 #include "developer/TimelineStripLayout.h"

@@ -10,8 +10,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace democore {
 
@@ -78,15 +80,31 @@ std::optional<SDL_DisplayMode> findExactMode(int width, int height, int frequenc
     return std::nullopt;
 }
 
-// Mouse motion and auto-repeated key-downs: what the loop leaves out of its one event a frame.
+// Mouse motion, auto-repeated key-downs and input-method compositions: what the loop leaves out
+// of its one event a frame.
 bool isNoise(const SDL_Event& event)
 {
-    return event.type == SDL_MOUSEMOTION || (event.type == SDL_KEYDOWN && event.key.repeat != 0);
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_TEXTEDITING ||
+           (event.type == SDL_KEYDOWN && event.key.repeat != 0);
+}
+
+// SDL stamps an event in milliseconds of its own tick when it takes it from the system; the
+// event's age tells where that falls on the host's steady clock.
+std::int64_t hostNsOf(Uint32 sdlTicks)
+{
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (sdlTicks == 0)
+        return now;
+    const Uint32 ageMs = SDL_GetTicks() - sdlTicks;
+    return now - static_cast<std::int64_t>(ageMs) * 1'000'000;
 }
 
 WindowEvent translate(const SDL_Event& sdl)
 {
     WindowEvent event;
+    event.hostNs = hostNsOf(sdl.common.timestamp);
     switch (sdl.type) {
     case SDL_QUIT:
         event.type = WindowEvent::Type::Quit;
@@ -129,6 +147,10 @@ WindowEvent translate(const SDL_Event& sdl)
     case SDL_MOUSEWHEEL:
         event.type = WindowEvent::Type::Wheel;
         event.wheel = static_cast<float>(sdl.wheel.y);
+        break;
+    case SDL_TEXTINPUT:
+        event.type = WindowEvent::Type::Text;
+        event.text = sdl.text.text;
         break;
     default:
         break;
@@ -288,7 +310,7 @@ bool GLWindow::createWindow(int width, int height, int colourBits, bool fullscre
         mode = findExactMode(width, height, frequency);
         flags |= SDL_WINDOW_BORDERLESS;
         SDL_ShowCursor(SDL_DISABLE);
-        cursorHidden_ = true;
+        cursorHidden_ = hidesCursor_ = true;
     } else if (alwaysOnTop_) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
@@ -357,6 +379,8 @@ bool GLWindow::kill()
         SDL_ShowCursor(SDL_ENABLE);
         cursorHidden_ = false;
     }
+    hidesCursor_ = false;
+    textInput_ = false;
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
@@ -389,6 +413,7 @@ void GLWindow::swapBuffers()
 bool GLWindow::pollOneEvent()
 {
     pressed_.fill(false);
+    lastEvent_ = WindowEvent{};
     // Pump and take one event directly: SDL_PollEvent would now and then answer "none" at its
     // poll sentinel although events are waiting.
     SDL_PumpEvents();
@@ -412,6 +437,7 @@ bool GLWindow::pollOneEvent()
 bool GLWindow::handleEvent(const WindowEvent& event)
 {
     pressed_.fill(false);
+    lastEvent_ = event;
     const auto key = static_cast<std::size_t>(event.key);
     const bool validKey = event.key > 0 && key < down_.size();
     switch (event.type) {
@@ -434,25 +460,103 @@ bool GLWindow::handleEvent(const WindowEvent& event)
             down_[key] = false;
         break;
     case WindowEvent::Type::MouseButton:
-        if (event.button == 1)
-            leftButton_ = event.buttonDown;
-        else if (event.button == 3)
-            rightButton_ = event.buttonDown;
-        mouseX_ = event.x;
-        mouseY_ = event.y;
-        break;
     case WindowEvent::Type::MouseMove:
-        mouseX_ = event.x;
-        mouseY_ = event.y;
-        break;
     case WindowEvent::Type::Wheel:
-        wheel_ += event.wheel;
+    case WindowEvent::Type::Text:
+        applyInput(event);
         break;
     case WindowEvent::Type::Minimise:
     case WindowEvent::Type::Other:
         break;
     }
     return true;
+}
+
+void GLWindow::applyInput(const WindowEvent& event)
+{
+    switch (event.type) {
+    case WindowEvent::Type::MouseButton: {
+        // SDL numbers left, middle, right from 1.
+        constexpr PointerState::Button bySdl[] = {PointerState::Left, PointerState::Middle, PointerState::Right};
+        if (event.button >= 1 && event.button <= 3) {
+            const auto button = static_cast<std::size_t>(bySdl[event.button - 1]);
+            pointer_.buttons[button] = event.buttonDown;
+            clicked_[button] = clicked_[button] || event.buttonDown;
+        }
+        pointer_.x = event.x;
+        pointer_.y = event.y;
+        pointer_.inside = true;
+        break;
+    }
+    case WindowEvent::Type::MouseMove:
+        pointer_.x = event.x;
+        pointer_.y = event.y;
+        pointer_.inside = true;
+        break;
+    case WindowEvent::Type::Wheel:
+        pointer_.wheel += event.wheel;
+        break;
+    case WindowEvent::Type::Text:
+        text_ += event.text;
+        break;
+    default:
+        break;
+    }
+}
+
+void GLWindow::takeQueued(unsigned firstType, unsigned lastType)
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, firstType, lastType) == 1)
+        applyInput(translate(event));
+}
+
+PointerState GLWindow::readPointer()
+{
+    takeQueued(SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL);
+    if (window_) {
+        // Motion is not queued, but SDL keeps the position it last saw.
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        pointer_.inside = SDL_GetMouseFocus() == window_;
+        pointer_.x = static_cast<float>(x);
+        pointer_.y = static_cast<float>(y);
+    }
+    PointerState state = pointer_;
+    for (std::size_t i = 0; i < state.buttons.size(); ++i)
+        state.buttons[i] = state.buttons[i] || clicked_[i];
+    clicked_.fill(false);
+    pointer_.wheel = 0.0f;
+    return state;
+}
+
+std::string GLWindow::readText()
+{
+    takeQueued(SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return std::exchange(text_, {});
+}
+
+void GLWindow::setTextInput(bool on)
+{
+    if (on == textInput_)
+        return;
+    textInput_ = on;
+    if (!window_)
+        return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void GLWindow::setCursorShown(bool shown)
+{
+    if (!window_ || !hidesCursor_)
+        return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    cursorHidden_ = !shown;
 }
 
 void GLWindow::handleKey(int vk, bool isDown)

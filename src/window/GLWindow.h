@@ -1,8 +1,10 @@
 // GLWindow: the demo's one window and its OpenGL context (SDL2), created with the setup dialog's
 // choices, and the key state the developer controls read. Keys are kept by Win32 virtual-key
-// code; `pressed` marks a key-down of the current event cycle, `down` the keys held.
+// code; `pressed` marks a key-down of the current event cycle, `down` the keys held. Developer
+// mode's panel also reads the pointer and typed text once a frame, apart from the one message.
 #pragma once
 
+#include "window/PointerState.h"
 #include "window/WindowEvent.h"
 
 #include <array>
@@ -50,6 +52,19 @@ public:
     bool handleEvent(const WindowEvent& event);
     // Shorthand for a key event through handleEvent.
     void handleKey(int vk, bool isDown);
+    // The message the last poll handled, with its time (type Other when there was none).
+    const WindowEvent& lastEvent() const { return lastEvent_; }
+
+    // Once a frame, apart from pollOneEvent: takes the queued button and wheel events (and no
+    // other) and answers the pointer with the wheel turned and the buttons pressed since the
+    // last read. Those events then never take the frame's one message.
+    PointerState readPointer();
+    // The characters typed since the last read (UTF-8), taken from the queue the same way.
+    std::string readText();
+    // Typed text is only reported while on (a text field has the keyboard); off at start.
+    void setTextInput(bool on);
+    // Full screen hides the cursor; shown, it stays visible until asked to hide again.
+    void setCursorShown(bool shown);
 
     // The Win32 virtual-key code of an SDL key code; 0 for keys the demo has no code for.
     static int virtualKey(int sdlKeycode);
@@ -73,12 +88,14 @@ private:
     void setGLAttributes(int samples) const;
     bool probeSamples(int samples) const;
     void checkFullscreenMode();
+    // What the pointer and text events change; no message cycle of their own.
+    void applyInput(const WindowEvent& event);
+    void takeQueued(unsigned firstType, unsigned lastType);
 
-    bool leftButton_ = false;
-    bool rightButton_ = false;
-    float mouseX_ = 0.0f;
-    float mouseY_ = 0.0f;
-    float wheel_ = 0.0f;
+    PointerState pointer_; // last position, held buttons, wheel since the last read
+    std::array<bool, PointerState::ButtonCount> clicked_{}; // pressed since the last read
+    std::string text_; // typed since the last read
+    WindowEvent lastEvent_;
     int colourBits_ = 32;
     int depthBits_ = 16;
     int stencilBits_ = 8; // kept, but the format asks for no stencil
@@ -95,6 +112,8 @@ private:
     int samples_ = 0;
     bool videoStarted_ = false;
     bool cursorHidden_ = false;
+    bool hidesCursor_ = false; // asked for full screen, which hides the cursor
+    bool textInput_ = false;
     bool quitPosted_ = false;
     MessageHandler messageHandler_;
     SampleProbe sampleProbe_;

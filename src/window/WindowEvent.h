@@ -2,6 +2,9 @@
 // tests feed it to the window directly, so both go through the same handling.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace democore {
 
 struct WindowEvent {
@@ -13,9 +16,10 @@ struct WindowEvent {
         Quit,       // the quit request itself
         KeyDown,    // key = virtual-key code (auto-repeat comes as more KeyDowns)
         KeyUp,      // key = virtual-key code
-        MouseButton, // button 1 left, 3 right; buttonDown
+        MouseButton, // button 1 left, 2 middle, 3 right; buttonDown
         MouseMove,  // x, y
         Wheel,      // wheel steps in wheel
+        Text,       // typed characters in text, UTF-8 (only while text input is on)
     };
 
     Type type = Type::Other;
@@ -27,6 +31,10 @@ struct WindowEvent {
     float x = 0.0f;
     float y = 0.0f;
     float wheel = 0.0f;
+    std::string text;
+    // When the platform took the event from the system, on the host's steady clock (the clock
+    // the heard position is tied to) in nanoseconds; 0 when unknown, as for made-up events.
+    std::int64_t hostNs = 0;
 };
 
 } // namespace democore

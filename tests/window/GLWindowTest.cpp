@@ -202,6 +202,32 @@ TEST_F(GLWindowTest, FullscreenAtTheDesktopModeHidesTheCursorUntilKill)
     EXPECT_EQ(current.h, desktop->height);
 }
 
+// Developer mode's panel wants the cursor: shown over full screen on request, hidden again after,
+// shown for good by kill; a window never hides it.
+TEST_F(GLWindowTest, TheCursorShowsOverFullScreenWhileAsked)
+{
+    struct Case {
+        bool fullscreen;
+        std::vector<int> afterShowHideShow;
+    };
+    const auto desktop = democore::DisplayModes::desktop();
+    ASSERT_TRUE(desktop.has_value());
+    const Case table[] = {{true, {SDL_ENABLE, SDL_DISABLE, SDL_ENABLE}}, {false, {SDL_ENABLE, SDL_ENABLE, SDL_ENABLE}}};
+    for (const Case& c : table) {
+        ASSERT_TRUE(
+            window.createWindow(desktop->width, desktop->height, 32, c.fullscreen, false, 0, desktop->refreshRate));
+        std::vector<int> seen;
+        for (const bool shown : {true, false, true}) {
+            window.setCursorShown(shown);
+            seen.push_back(SDL_ShowCursor(SDL_QUERY));
+        }
+        EXPECT_EQ(seen, c.afterShowHideShow) << "full screen " << c.fullscreen;
+        window.setCursorShown(false);
+        EXPECT_TRUE(window.kill());
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    }
+}
+
 TEST_F(GLWindowTest, FullscreenWithoutSuchAModeLeavesABorderlessWindow)
 {
     ASSERT_TRUE(window.createWindow(333, 222, 32, true, false, 0, 60));

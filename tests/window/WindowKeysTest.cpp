@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -250,4 +252,109 @@ TEST(WindowDisplayModes, FourBytesPerPixelCountAs32Bits)
     };
     for (const Case& c : table)
         EXPECT_EQ(democore::DisplayModes::bitsPerPixel(c.format), c.bits) << SDL_GetPixelFormatName(c.format);
+}
+
+// The pointer and typed text are read apart from the frame's one message: their events leave the
+// queue when read, every other event stays for the poll.
+TEST_F(SdlEvents, PointerAndTextReadsTakeOnlyTheirOwnEvents)
+{
+    pushKey(SDLK_j, true);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 40;
+    down.button.y = 30;
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    }
+    for (const char* typed : {"a", "\xc3\xa4"}) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", typed);
+        ASSERT_EQ(SDL_PushEvent(&text), 1);
+    }
+    pushKey(SDLK_s, true);
+
+    const democore::PointerState pointer = window.readPointer();
+    EXPECT_TRUE(pointer.buttons[democore::PointerState::Left]) << "a click within the frame is seen once";
+    EXPECT_EQ(pointer.x, 40.0f);
+    EXPECT_EQ(pointer.y, 30.0f);
+    EXPECT_EQ(pointer.wheel, 3.0f);
+    EXPECT_EQ(window.readText(), "a\xc3\xa4");
+
+    const democore::PointerState next = window.readPointer();
+    EXPECT_FALSE(next.buttons[democore::PointerState::Left]) << "released, and the click was read";
+    EXPECT_EQ(next.wheel, 0.0f) << "the wheel counts since the last read";
+    EXPECT_EQ(window.readText(), "");
+
+    EXPECT_TRUE(window.pollOneEvent());
+    EXPECT_TRUE(window.keyPressed(vk::J));
+    EXPECT_TRUE(window.pollOneEvent());
+    EXPECT_TRUE(window.keyPressed(vk::S)) << "the reads took no message of the loop's";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
+// Each message carries when SDL took it from the system, on the host's steady clock.
+TEST_F(SdlEvents, TheMessageOfAFrameCarriesItsTime)
+{
+    const auto ns = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = ns();
+    pushKey(SDLK_SPACE, true);
+    EXPECT_TRUE(window.pollOneEvent());
+    const auto after = ns();
+    EXPECT_EQ(window.lastEvent().type, WindowEvent::Type::KeyDown);
+    // SDL stamps in whole milliseconds.
+    EXPECT_GE(window.lastEvent().hostNs, before - 2'000'000);
+    EXPECT_LE(window.lastEvent().hostNs, after + 1'000'000);
+    EXPECT_TRUE(window.pollOneEvent());
+    EXPECT_EQ(window.lastEvent().type, WindowEvent::Type::Other) << "no message this frame";
+}
+
+TEST(WindowPointer, EventsHandledByTheWindowShowInTheNextRead)
+{
+    GLWindow window;
+    struct Step {
+        WindowEvent event;
+        bool left;
+        bool right;
+        float wheel;
+    };
+    const auto button = [](int which, bool down) {
+        WindowEvent e;
+        e.type = WindowEvent::Type::MouseButton;
+        e.button = which;
+        e.buttonDown = down;
+        e.x = 5.0f;
+        e.y = 6.0f;
+        return e;
+    };
+    WindowEvent wheel;
+    wheel.type = WindowEvent::Type::Wheel;
+    wheel.wheel = -2.0f;
+    const Step steps[] = {
+        {button(1, true), true, false, 0.0f},   // held
+        {button(1, false), false, false, 0.0f}, // released before the read: read as not held
+        {button(3, true), false, true, 0.0f},
+        {wheel, false, true, -2.0f},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        window.handleEvent(step.event);
+        const democore::PointerState p = window.readPointer();
+        EXPECT_EQ(p.buttons[democore::PointerState::Left], step.left) << "step " << index;
+        EXPECT_EQ(p.buttons[democore::PointerState::Right], step.right) << "step " << index;
+        EXPECT_EQ(p.wheel, step.wheel) << "step " << index;
+        EXPECT_TRUE(p.inside);
+        ++index;
+    }
 }

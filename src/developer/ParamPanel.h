@@ -1,0 +1,54 @@
+// ParamPanel: developer mode's window over the parameter store. One collapsible section per
+// namespace, the current scene's first and opened when the scene begins, a filter box over keys
+// and namespace names, and each value shown by type: numbers, true or false, a string in quotes,
+// a vector's three numbers, a colour as a swatch beside its numbers, a range as its two bounds.
+// It reads the store's namespaces only (a getter of a missing value would create it and log),
+// and writes nothing: editing widgets report to a ParamEditSink through ParamEditTracker, one
+// report call per widget. Built inside a Gui frame.
+#pragma once
+
+#include "developer/ParamEditSink.h"
+#include "developer/ParamEditTracker.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+class Params;
+
+class ParamPanel {
+public:
+    static constexpr const char* Title = "Parameters";
+
+    // Without a sink nothing can be edited (every value is a display).
+    explicit ParamPanel(ParamEditSink* sink = nullptr) : sink_(sink) {}
+
+    // The panel's window, between Gui::beginFrame and endFrame.
+    void build(const Params& params, const std::string& currentScene);
+
+    // Every section open, whatever was clicked (the benchmark's worst case).
+    void setAllOpen(bool open) { allOpen_ = open; }
+    void setFilter(const std::string& text);
+    std::string filter() const { return filter_.data(); }
+
+    // The namespaces in the panel's order: the current scene's first, then by name.
+    static std::vector<std::string> order(const Params& params, const std::string& currentScene);
+    // Whether a value shows under the filter: the filter's text within its key or its
+    // namespace's name, ignoring case and the blanks around it; everything for an empty filter.
+    static bool matches(const std::string& filter, const std::string& ns, const std::string& key);
+
+private:
+    // What each editing widget calls after itself: its state this frame into the sink.
+    void report(const ParamRef& ref, const ParamValue& value);
+
+    ParamEditSink* sink_;
+    ParamEditTracker tracker_;
+    std::array<char, 128> filter_{};
+    std::string openedFor_; // the scene whose section was last opened for it
+    bool allOpen_ = false;
+    float placedAt_ = 0.0f; // the font size the window was last placed and sized for
+};
+
+} // namespace democore

@@ -1,0 +1,177 @@
+// The parameter panel through the whole program path in a real window: F5 from SDL's queue, the
+// developer keys, the Gui fed by the window and ImGui's OpenGL 2 renderer over the frame, read
+// back before the swap. Hidden, it builds and draws nothing; a program that did not ask for it
+// (the capture) never shows it. With SORRELVANE_PANEL_PNG_DIR set, frames of the Summer scene
+// under the panel at 768 and 1080 lines are written there as PNG files.
+#include "Application.h"
+#include "System.h"
+#include "render/GLProbe.h"
+#include "script/Params.h"
+#include "support/LogCapture.h"
+#include "support/ProgramKeys.h"
+#include "support/ScratchDataSet.h"
+
+#ifdef SORRELVANE_HAVE_PNG_WRITER
+#include "PngWriter.h"
+#endif
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace democore;
+
+namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 480;
+
+Demo::Startup windowed(int width, int height)
+{
+    return Demo::Startup{[width, height] {
+                             WindowSetup setup;
+                             setup.width = width;
+                             setup.height = height;
+                             setup.fullscreen = false;
+                             setup.sound = false;
+                             return std::optional<WindowSetup>(setup);
+                         },
+                         true, false};
+}
+
+// ImGui's title bar of the focused window, (41, 74, 122), along a row for a quarter of the
+// frame's width: the panel is up.
+bool titleBarIn(const probe::Pixels& pixels)
+{
+    for (int y = 0; y < pixels.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint8_t* p = pixels.at(x, y);
+            const bool blue = std::abs(p[0] - 41) <= 4 && std::abs(p[1] - 74) <= 4 && std::abs(p[2] - 122) <= 4;
+            run = blue ? run + 1 : 0;
+            if (run >= pixels.width / 4)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool panelInFrame(Application& app)
+{
+    bool shown = false;
+    app.runFrame([&shown] { shown = titleBarIn(probe::window()); });
+    return shown;
+}
+
+void pressF5(Application& app)
+{
+    settle(app);
+    queueKey(SDLK_F5, true);
+    app.runFrame();
+    queueKey(SDLK_F5, false);
+    app.runFrame();
+}
+
+} // namespace
+
+// The program in developer mode on no data set, with the panel asked for or not.
+class ParamPanelGL : public ::testing::Test {
+protected:
+    bool start(bool withPanel)
+    {
+        app = std::make_unique<Application>(windowed(Width, Height), true);
+        if (!app->isReady())
+            return false;
+        System::instance().setEndTime(600000);
+        if (withPanel)
+            app->enableParamPanel();
+        app->loadAndStart();
+        return true;
+    }
+
+    LogCapture quiet;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ParamPanelGL, F5ShowsThePanelOverTheFrameAndHidesItAgain)
+{
+    Params& params = Params::instance();
+    params.addFloat("title", "logosize", 0.25f);
+    params.addColor3("summer", "sun", demomath::Color3(1.0f, 0.6f, 0.2f));
+    if (!start(true))
+        GTEST_SKIP() << "no window (run under xvfb-run)";
+
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui(), nullptr) << "nothing of the panel exists before it is shown";
+
+    pressF5(*app);
+    EXPECT_TRUE(panelInFrame(*app));
+    ASSERT_NE(app->gui(), nullptr);
+    EXPECT_EQ(app->gui()->windowCount(), 1);
+    EXPECT_GT(app->gui()->vertexCount(), 0);
+
+    pressF5(*app);
+    const int built = app->gui()->frameCount();
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui()->frameCount(), built) << "hidden, no frame of it is built";
+
+    pressF5(*app);
+    EXPECT_TRUE(panelInFrame(*app)) << "and shown again";
+}
+
+TEST_F(ParamPanelGL, AProgramThatDidNotAskForItNeverShowsIt)
+{
+    if (!start(false))
+        GTEST_SKIP() << "no window (run under xvfb-run)";
+    pressF5(*app);
+    EXPECT_TRUE(app->demo().developerKeys().panelShown());
+    EXPECT_FALSE(panelInFrame(*app));
+    EXPECT_EQ(app->gui(), nullptr);
+}
+
+// Not a check: pictures to look at, made only when asked for.
+TEST(ParamPanelPictures, OverTheSummerScene)
+{
+    const char* dir = std::getenv("SORRELVANE_PANEL_PNG_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set SORRELVANE_PANEL_PNG_DIR to write them";
+#ifndef SORRELVANE_HAVE_PNG_WRITER
+    GTEST_SKIP() << "built without the tools' PNG writer";
+#else
+    copyDataSetWithoutMusic();
+    for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        LogCapture quiet;
+        auto app = std::make_unique<Application>(windowed(width, height), true);
+        if (!app->isReady())
+            GTEST_SKIP() << "no window (run under xvfb-run)";
+        int tick = 0;
+        System::instance().setTickSource([&tick] { return tick; });
+        app->enableParamPanel();
+        app->loadAndStart();
+        app->startAt(44000);
+        pressF5(*app);
+        // The scene's own values, then every colour of the script through the filter.
+        for (const std::string filter : {"", "color"}) {
+            app->paramPanel()->setFilter(filter);
+            probe::Pixels pixels;
+            for (int i = 0; i < 60; ++i) {
+                tick += 16;
+                app->runFrame([&pixels] { pixels = probe::window(); });
+            }
+            std::vector<uint8_t> rows(static_cast<std::size_t>(width) * height * 3);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        rows[(static_cast<std::size_t>(y) * width + x) * 3 + c] = pixels.at(x, height - 1 - y)[c];
+            const std::string path = std::string(dir) + "/panel-" + std::to_string(height) +
+                                     (filter.empty() ? "" : "-" + filter) + ".png";
+            EXPECT_TRUE(assetgen::writePng(path, width, height, assetgen::PngFormat::RGB, rows)) << path;
+        }
+        app.reset();
+    }
+#endif
+}
