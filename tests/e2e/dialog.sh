@@ -25,11 +25,21 @@ wait_for_exit() {
   ! kill -0 "$1" 2>/dev/null
 }
 
+# needs <tool>...: the test is skipped (status 77) without a display or one of the tools.
+needs() {
+  [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+  done
+}
+
 # enter_long_run_copy <fixtures>: a fresh folder in $work holding the fixtures' data, whose run
-# ends by Escape rather than by its end time, made the current folder; the caller's EXIT trap
-# removes $work and ends $pid.
+# ends by Escape rather than by its end time, made the current folder; at exit the program
+# started there ($pid) is ended and the folder removed.
 enter_long_run_copy() {
+  pid=""
   work="$(mktemp -d)"
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   cp -r "$1/data" "$work/"
   sed -i 's/endtime = 2000/endtime = 600000/' "$work/data/script.txt"
   cd "$work" || return 1

@@ -6,14 +6,7 @@
 set -u
 source "$(dirname "$0")/dialog.sh"
 program="$1"; fixtures="$2"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
-for tool in xdotool diff cmp; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
-work=""
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$work" ] && rm -rf "$work"' EXIT
+needs xdotool diff cmp
 enter_long_run_copy "$fixtures"
 cp data/script.txt original.txt
 width=640; height=480
