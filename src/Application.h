@@ -59,7 +59,8 @@ public:
     void writeGLStatsTo(const std::string& path) { glStats_ = std::make_unique<GLStatsFile>(path); }
 
     // Developer mode only: F5 shows and hides the parameter panel over the picture. Only the demo
-    // program asks for it, so captures never draw it; nothing of it exists until it is shown.
+    // program asks for it, so captures never draw it; its Gui exists once it is shown. Asked before
+    // loadAndStart, it also brings the live tuning (edits, F6, F7, F8) with it.
     void enableParamPanel(Gui::Options options = {});
     // Developer mode's live tuning while the panel is enabled (the script as a document, edits,
     // undo, redo, save); nothing otherwise.
