@@ -47,10 +47,12 @@ WIRING_STEPS = {
     # Demo's helpers
     "DemoStartup": 2,
     "DeveloperKeys": 2,
-    "Demo": 3,
-    "ReloadOnSave": 4,
-    "Application": 5,
-    "main": 6,
+    # the live tuning Demo's reloads go through
+    "DeveloperMode": 3,
+    "Demo": 4,
+    "ReloadOnSave": 5,
+    "Application": 6,
+    "main": 7,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -12,7 +12,9 @@
 #include "resources/MeshManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
+#include "resources/ResourceBlocks.h"
 #include "script/Params.h"
+#include "script/ScriptLoader.h"
 #include "window/GLWindow.h"
 #include "scenes/Summer.h"
 #include "scenes/Title.h"
@@ -85,6 +87,18 @@ void Application::loadAndStart()
     MeshManager::instance().postLoad();
     ShaderManager::instance().loadShaders(&demo_->loadProblems());
     startupSteps.mark("shaders");
+    if (system.isDeveloperMode() && panelEnabled_) {
+        // The script once more, now with its sites, into the stores the scenes read; the config
+        // block was applied by the first load, and again it would undo the setup dialog's sound.
+        DeveloperMode::Hooks hooks;
+        hooks.prepareLoader = [](ScriptLoader& loader) { ResourceBlocks::registerWith(loader); };
+        hooks.applyConfig = &applyConfig;
+        hooks.problems = &demo_->loadProblems();
+        developerMode_ = std::make_unique<DeveloperMode>(ScriptPath, Params::instance(), SyncManager::instance(),
+                                                         std::move(hooks));
+        developerMode_->load(false);
+        demo_->setDeveloperMode(developerMode_.get());
+    }
     demo_->initScenes();
     if (system.isDeveloperMode())
         reloadOnSave_ = std::make_unique<ReloadOnSave>(ScriptPath);
@@ -139,7 +153,7 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DebugOverlay::instance().clear();
     if (reloadOnSave_ && system.isDeveloperMode())
-        reloadOnSave_->update(*demo_, system.timer().lastTick());
+        reloadOnSave_->update(*demo_, system.timer().lastTick(), developerMode_.get());
     demo_->update();
     demo_->draw();
     DebugOverlay::instance().draw();
@@ -213,7 +227,7 @@ void Application::drawParamPanel()
         return;
     if (!gui_) {
         gui_ = std::make_unique<Gui>(guiOptions_);
-        paramPanel_ = std::make_unique<ParamPanel>();
+        paramPanel_ = std::make_unique<ParamPanel>(developerMode_.get());
     }
     const auto now = std::chrono::steady_clock::now();
     Gui::Input input;
@@ -238,6 +252,12 @@ Application::~Application()
         TextureManager::instance().dumpUnusedImages();
         ShaderManager::instance().dumpUnusedShaders();
         writeFrameTimes();
+    }
+    // However the demo ends (Escape, window closed, end time), no edit is lost.
+    if (developerMode_) {
+        developerMode_->writeRecoveryIfUnsaved();
+        if (demo_)
+            demo_->setDeveloperMode(nullptr);
     }
     // The panel's renderer lets go of its font texture while the GL context still exists.
     paramPanel_.reset();

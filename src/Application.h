@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Demo.h"
+#include "DeveloperMode.h"
 #include "ReloadOnSave.h"
 #include "core/DataPaths.h"
 #include "core/FrameTimes.h"
@@ -58,8 +59,12 @@ public:
     void writeGLStatsTo(const std::string& path) { glStats_ = std::make_unique<GLStatsFile>(path); }
 
     // Developer mode only: F5 shows and hides the parameter panel over the picture. Only the demo
-    // program asks for it, so captures never draw it; nothing of it exists until it is shown.
+    // program asks for it, so captures never draw it; its Gui exists once it is shown. Asked before
+    // loadAndStart, it also brings the live tuning (edits, F6, F7, F8) with it.
     void enableParamPanel(Gui::Options options = {});
+    // Developer mode's live tuning while the panel is enabled (the script as a document, edits,
+    // undo, redo, save); nothing otherwise.
+    DeveloperMode* developerMode() { return developerMode_.get(); }
     // The panel's Gui while it exists (tests and benchmarks look at what it built).
     const Gui* gui() const { return gui_.get(); }
     ParamPanel* paramPanel() { return paramPanel_.get(); }
@@ -88,6 +93,7 @@ private:
     bool panelEnabled_ = false;
     Gui::Options guiOptions_;
     std::unique_ptr<Gui> gui_;
+    std::unique_ptr<DeveloperMode> developerMode_;
     std::unique_ptr<ParamPanel> paramPanel_;
     bool panelWasShown_ = false;
     std::chrono::steady_clock::time_point guiFrame_{};

@@ -131,9 +131,30 @@ void Demo::togglePause()
 
 void Demo::reloadScriptAndShaders()
 {
-    loadScript(scriptPath_, &loadProblems_);
+    if (developerMode_)
+        developerMode_->load();
+    else
+        loadScript(scriptPath_, &loadProblems_);
     ++syncRevision_;
     reloadShaders(&loadProblems_);
+}
+
+void Demo::undoEdit()
+{
+    if (developerMode_)
+        developerMode_->requestUndo();
+}
+
+void Demo::redoEdit()
+{
+    if (developerMode_)
+        developerMode_->requestRedo();
+}
+
+void Demo::saveEdits()
+{
+    if (developerMode_)
+        developerMode_->requestSave();
 }
 
 void Demo::updateDeveloperKeys()

@@ -5,6 +5,7 @@
 
 #include "DemoControls.h"
 #include "DeveloperKeys.h"
+#include "DeveloperMode.h"
 #include "SetupChoice.h"
 #include "core/Scene.h"
 #include "TimelineEntry.h"
@@ -61,6 +62,11 @@ public:
 
     // Re-reads the script and reloads every shader program (F1, F2 and J in developer mode).
     void reloadScriptAndShaders() override;
+    // Developer mode's live tuning: reloads go through it, and it takes undo, redo and save.
+    void setDeveloperMode(DeveloperMode* developerMode) { developerMode_ = developerMode; }
+    void undoEdit() override;
+    void redoEdit() override;
+    void saveEdits() override;
     // Counts the script reloads, so whatever shows the sync data knows when to read it again.
     int syncRevision() const { return syncRevision_; }
 
@@ -83,6 +89,7 @@ private:
     int syncRevision_ = 0;
     DeveloperKeys developerKeys_;
     LoadProblems loadProblems_;
+    DeveloperMode* developerMode_ = nullptr;
 };
 
 } // namespace democore

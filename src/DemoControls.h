@@ -15,6 +15,10 @@ public:
     virtual void reloadScriptAndShaders() = 0;
     virtual void initScenes() = 0;
     virtual void deinitScenes() = 0;
+    // The live tuning's undo, redo and save (F6, F7, F8); nothing where no script is edited.
+    virtual void undoEdit() {}
+    virtual void redoEdit() {}
+    virtual void saveEdits() {}
 
 protected:
     ~DemoControls() = default;

@@ -81,6 +81,13 @@ void DeveloperKeys::duringUpdate(System& system, DemoControls& demo)
     if (keys.pressed(vk::F5))
         panelShown_ = !panelShown_;
 
+    if (keys.pressed(vk::F6))
+        demo.undoEdit();
+    if (keys.pressed(vk::F7))
+        demo.redoEdit();
+    if (keys.pressed(vk::F8))
+        demo.saveEdits();
+
     if (keys.pressed(vk::F4)) {
         dumpScriptTo(dumpPath_);
         Log::write("script dumped to ", dumpPath_);

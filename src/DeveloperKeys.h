@@ -2,8 +2,9 @@
 // Before the clock advances: arrows move time (shift for fine steps), J jumps, S mutes, Space
 // pauses. While the Demo updates: F1, F2 and J reload (F2 and J also restart the scenes), S
 // flips the sound switch, Enter marks a stretch of time in the log, F4 dumps the script, T shows
-// or hides the timeline strip, F5 the parameter panel. While the panel has the keyboard (its
-// gate says so) none of them acts; Escape is not one of them.
+// or hides the timeline strip, F5 the parameter panel, F6, F7 and F8 undo, redo and save its
+// edits. While the panel has the keyboard (its gate says so) none of them acts; Escape is not
+// one of them.
 #pragma once
 
 #include "core/DataPaths.h"

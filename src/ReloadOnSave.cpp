@@ -2,6 +2,7 @@
 
 #include "Demo.h"
 #include "DemoStartup.h"
+#include "DeveloperMode.h"
 #include "core/DataPaths.h"
 #include "core/FileUtils.h"
 #include "developer/InotifyFileWatch.h"
@@ -24,6 +25,7 @@ ReloadOnSave::ReloadOnSave(std::unique_ptr<FileWatch> watch, const std::string& 
     const std::string shaders = nativePath(DataPaths::Shaders);
     const std::string texts = nativePath(DataPaths::Texts);
 
+    script_ = scriptFolder + script.substr(slash == std::string::npos ? 0 : slash + 1);
     scheduler_.addFile(scriptFolder, script.substr(slash == std::string::npos ? 0 : slash + 1), Kind::ScriptAndScenes);
     scheduler_.addFolder(shaders, {".vs", ".fs"}, Kind::Shaders);
     scheduler_.addFolder(texts, {".txt"}, Kind::ScriptAndScenes);
@@ -31,7 +33,7 @@ ReloadOnSave::ReloadOnSave(std::unique_ptr<FileWatch> watch, const std::string& 
         watch_->addFolder(folder);
 }
 
-void ReloadOnSave::update(Demo& demo, int nowMs)
+void ReloadOnSave::update(Demo& demo, int nowMs, DeveloperMode* developerMode)
 {
     changes_.clear();
     watch_->poll(changes_);
@@ -45,6 +47,29 @@ void ReloadOnSave::update(Demo& demo, int nowMs)
         Log::write("file changed: ", reload->path, ", reloading shaders");
         reloadShaders(&demo.loadProblems());
         return;
+    }
+    if (developerMode) {
+        // The script's bytes tell the demo's own save from another program's, whatever was saved.
+        const bool scriptSaved = reload->path == script_;
+        switch (developerMode->diskChange()) {
+        case SaveDecisions::DiskChange::Reload:
+            break;
+        case SaveDecisions::DiskChange::Conflict:
+            demo.loadProblems().add(LoadProblems::Source::Script,
+                                    "script changed on disk while edits are unsaved: the demo keeps its version");
+            [[fallthrough]];
+        case SaveDecisions::DiskChange::None:
+            if (scriptSaved)
+                return;
+            if (developerMode->hasUnsavedChanges()) {
+                Log::write("file changed: ", reload->path, ", restarting scenes (unsaved edits kept)");
+                reloadShaders(&demo.loadProblems());
+                demo.deinitScenes();
+                demo.initScenes();
+                return;
+            }
+            break;
+        }
     }
     // What F2 does.
     Log::write("file changed: ", reload->path, ", reloading script and shaders");

@@ -14,6 +14,7 @@
 namespace democore {
 
 class Demo;
+class DeveloperMode;
 
 class ReloadOnSave {
 public:
@@ -22,13 +23,17 @@ public:
     ReloadOnSave(std::unique_ptr<FileWatch> watch, const std::string& scriptPath);
 
     // Once per frame with the frame's real time in ms: one look at the watch (it never blocks)
-    // and, once a save has settled, its reload.
-    void update(Demo& demo, int nowMs);
+    // and, once a save has settled, its reload. With the live tuning, the script's change is
+    // told by its bytes: the demo's own save does nothing, another program's reloads, or, with
+    // unsaved edits, is a conflict that keeps the demo's version; a scene text saved while edits
+    // are unsaved restarts the scenes without reading the script again.
+    void update(Demo& demo, int nowMs, DeveloperMode* developerMode = nullptr);
 
 private:
     std::unique_ptr<FileWatch> watch_;
     ReloadScheduler scheduler_;
     std::vector<FileWatch::Change> changes_;
+    std::string script_; // the script's path as the watch names it
 };
 
 } // namespace democore

@@ -3,13 +3,19 @@
 #include "ReloadOnSave.h"
 
 #include "Demo.h"
+#include "DeveloperMode.h"
 #include "System.h"
+#include "script/Params.h"
+#include "sync/SyncManager.h"
 #include "support/FakeFileWatch.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace democore;
 
@@ -92,4 +98,87 @@ TEST_F(ReloadOnSaveTest, AScriptOrTextSaveActsAsF2AndAShaderSaveReloadsShadersAl
         EXPECT_EQ(log.contains("loading script data/script.txt"), c.restarts == 1);
     }
     EXPECT_EQ(feed->polls, 150); // one look per frame
+}
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+} // namespace
+
+// With the live tuning the script's bytes decide: the demo's own save neither restarts the scenes
+// nor drops the history; another program's save reloads as before and starts a new history; with
+// unsaved edits it is a conflict that keeps the demo's version and says so.
+TEST_F(ReloadOnSaveTest, TheOwnSaveAnotherProgramsSaveAndAConflictAreToldApartByContent)
+{
+    enum class Then { OwnSave, OutsideSave, OutsideSaveOverEdits };
+    struct Case {
+        const char* name;
+        Then then;
+        bool reloaded;  // the log says so, the scenes restart and the history starts afresh
+        bool conflict;  // a problem line on screen, the demo's edit kept, the file left to the other
+    };
+    const Case cases[] = {
+        {"own save", Then::OwnSave, false, false},
+        {"outside save", Then::OutsideSave, true, false},
+        {"outside save over unsaved edits", Then::OutsideSaveOverEdits, false, true},
+    };
+    const std::string path = "live/script.txt";
+    const std::string original = "namespace title\n{\n\tfloat glow = 0.4\n}\n";
+    const std::string outside = "namespace title\n{\n\tfloat glow = 0.9\n}\n";
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    std::filesystem::create_directories("live");
+    int start = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, original);
+        Params params;
+        SyncManager sync;
+        DeveloperMode mode(path, params, sync);
+        mode.load();
+        demo->setDeveloperMode(&mode);
+        auto watched = std::make_shared<FakeFileWatch::Feed>();
+        ReloadOnSave live(std::make_unique<FakeFileWatch>(watched), path);
+
+        mode.beginEdit(glow);
+        mode.updateEdit(glow, 0.5f);
+        mode.commitEdit(glow);
+        if (c.then == Then::OwnSave) {
+            mode.requestSave();
+        } else {
+            if (c.then == Then::OutsideSave)
+                mode.requestUndo();
+            writeFile(path, outside);
+        }
+        LogCapture log;
+        const int initsBefore = scene->inits;
+        watched->queued = {{"live/", "script.txt"}};
+        for (int i = 0; i < 50; ++i)
+            live.update(*demo, start + 10 * i, &mode);
+        start += 1000;
+
+        EXPECT_EQ(reloadLines(log), c.reloaded ? 1 : 0);
+        EXPECT_EQ(scene->inits - initsBefore, c.reloaded ? 1 : 0);
+        EXPECT_EQ(mode.history().canUndo(), !c.reloaded);
+        const auto stored = params.find("title", "glow", ParamType::Float);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_FLOAT_EQ(std::get<float>(*stored), c.reloaded ? 0.9f : 0.5f);
+        EXPECT_EQ(mode.hasUnsavedChanges(), c.conflict);
+        const auto problems = demo->loadProblems().problems();
+        const bool shown = std::any_of(problems.begin(), problems.end(), [](const auto& p) {
+            return p.text.find("changed on disk") != std::string::npos;
+        });
+        EXPECT_EQ(shown, c.conflict);
+        if (c.conflict) {
+            mode.requestSave();
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), outside);
+        }
+        demo->setDeveloperMode(nullptr);
+        demo->loadProblems().replace(LoadProblems::Source::Script, LoadProblems());
+    }
 }

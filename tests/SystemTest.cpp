@@ -2,8 +2,11 @@
 // fake clock, a fake track and key events fed to the window the way the event loop feeds them.
 #include "core/Track.h"
 #include "Demo.h"
+#include "DeveloperMode.h"
 #include "System.h"
 #include "core/VirtualKeys.h"
+#include "script/Params.h"
+#include "sync/SyncManager.h"
 #include "support/LogCapture.h"
 #include "window/GLWindow.h"
 
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace democore;
 
@@ -434,4 +438,59 @@ TEST_F(SystemFrames, AKeyPressedIntoThePanelActsOnlyAfterItsRelease)
     key(vk::Enter, false);
     frame();
     EXPECT_EQ(keys.marksUntil(system.getTime()).size(), 1u) << "released once, the key is the demo's again";
+}
+
+// F6, F7 and F8 undo, redo and save the live edits: only in developer mode, and not while the
+// panel has the keyboard.
+TEST_F(SystemFrames, TheEditKeysActOnlyInDeveloperModeAndNotWhileThePanelHasTheKeyboard)
+{
+    const std::string path = "edit-keys-script.txt";
+    const std::string original = "namespace title\n{\n\tfloat glow = 0.4\n}\n";
+    struct Case {
+        const char* what;
+        bool developer;
+        bool panelHasKeys;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"outside developer mode", false, false, false},
+        {"under the panel", true, true, false},
+        {"in developer mode", true, false, true},
+    };
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << original;
+        }
+        Params params;
+        SyncManager sync;
+        DeveloperMode mode(path, params, sync);
+        mode.load();
+        demo->setDeveloperMode(&mode);
+        mode.beginEdit(glow);
+        mode.updateEdit(glow, 0.5f);
+        mode.commitEdit(glow);
+        System::instance().setDeveloperMode(c.developer);
+        demo->developerKeys().gate().setTaken(c.panelHasKeys, false);
+
+        const auto press = [this](int vk) {
+            key(vk, true);
+            demo->update();
+            key(vk, false);
+            demo->update();
+        };
+        press(vk::F6);
+        EXPECT_EQ(mode.hasUnsavedChanges(), !c.acts) << "undo";
+        press(vk::F7);
+        EXPECT_TRUE(mode.hasUnsavedChanges()) << "redo";
+        press(vk::F8);
+        EXPECT_EQ(mode.hasUnsavedChanges(), !c.acts) << "save";
+        std::ifstream in(path, std::ios::binary);
+        const std::string onDisk(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(onDisk == original, !c.acts);
+        demo->setDeveloperMode(nullptr);
+        demo->developerKeys().gate().setTaken(false, false);
+    }
 }

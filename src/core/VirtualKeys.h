@@ -18,5 +18,8 @@ constexpr int F2 = 0x71;
 constexpr int F3 = 0x72;
 constexpr int F4 = 0x73;
 constexpr int F5 = 0x74;
+constexpr int F6 = 0x75;
+constexpr int F7 = 0x76;
+constexpr int F8 = 0x77;
 
 } // namespace democore::vk

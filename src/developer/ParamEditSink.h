@@ -11,6 +11,9 @@
 #include "developer/ParamRef.h"
 #include "script/ParamValue.h"
 
+#include <optional>
+#include <string>
+
 namespace democore {
 
 class ParamEditSink {
@@ -24,6 +27,13 @@ public:
     virtual void requestUndo() = 0;
     virtual void requestRedo() = 0;
     virtual void requestSave() = 0;
+
+    // What the panel shows about the edits: whether any is unsaved, the saved text of a value
+    // that differs from it (nothing when it does not), and a note for the panel's header (a
+    // conflict with another program's save). Without edits: nothing to show.
+    virtual bool hasUnsavedChanges() const { return false; }
+    virtual std::optional<std::string> savedText(const ParamRef& /*ref*/) const { return std::nullopt; }
+    virtual std::string note() const { return {}; }
 };
 
 } // namespace democore

@@ -6,7 +6,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace democore {
@@ -40,8 +42,10 @@ constexpr float Width = 540.0f;
 constexpr float SwatchSide = 14.0f;
 const ImVec4 TrueColour{0.55f, 0.85f, 0.55f, 1.0f};
 const ImVec4 FalseColour{0.85f, 0.55f, 0.5f, 1.0f};
+const ImVec4 ChangedColour{0.95f, 0.7f, 0.25f, 1.0f};
+constexpr const char* NumberFormat = "%.6g";
 
-// One read-only display per type. Each becomes its editing widget followed by report().
+// One read-only display per type, for a panel without a sink and for blend factors.
 void display(float value) { ImGui::Text("%.6g", static_cast<double>(value)); }
 void display(int value) { ImGui::Text("%d", value); }
 void display(bool value) { ImGui::TextColored(value ? TrueColour : FalseColour, "%s", value ? "true" : "false"); }
@@ -76,15 +80,74 @@ void display(const Color4& value)
 }
 void display(const std::string& value) { ImGui::Text("\"%s\"", value.c_str()); }
 
+// A drag's speed from the value's size: a hundredth of it per pixel, and some speed at zero.
+float dragSpeed(float value) { return std::max(std::abs(value), 0.1f) * 0.01f; }
+
+// One editing widget per type; true when the value changed in this frame. Blend factors have none.
+bool edit(float& value) { return ImGui::DragFloat("##v", &value, dragSpeed(value), 0.0f, 0.0f, NumberFormat); }
+bool edit(int& value) { return ImGui::DragInt("##v", &value, 0.2f); }
+bool edit(bool& value) { return ImGui::Checkbox("##v", &value); }
+bool edit(unsigned int& value)
+{
+    display(value);
+    return false;
+}
+bool edit(Range& value)
+{
+    const float speed = dragSpeed(std::max(std::abs(value.minimum), std::abs(value.maximum)));
+    return ImGui::DragFloatRange2("##v", &value.minimum, &value.maximum, speed, 0.0f, 0.0f, NumberFormat, NumberFormat);
+}
+bool edit(Vector3& value)
+{
+    float v[3] = {value.x, value.y, value.z};
+    const float speed = dragSpeed(std::max({std::abs(v[0]), std::abs(v[1]), std::abs(v[2])}));
+    if (!ImGui::DragFloat3("##v", v, speed, 0.0f, 0.0f, NumberFormat))
+        return false;
+    value = Vector3(v[0], v[1], v[2]);
+    return true;
+}
+bool edit(Color3& value)
+{
+    float v[3] = {value.r, value.g, value.b};
+    if (!ImGui::ColorEdit3("##v", v, ImGuiColorEditFlags_Float))
+        return false;
+    value.r = v[0];
+    value.g = v[1];
+    value.b = v[2];
+    return true;
+}
+bool edit(Color4& value)
+{
+    float v[4] = {value.r, value.g, value.b, value.a};
+    if (!ImGui::ColorEdit4("##v", v, ImGuiColorEditFlags_Float | ImGuiColorEditFlags_AlphaPreviewHalf))
+        return false;
+    value.r = v[0];
+    value.g = v[1];
+    value.b = v[2];
+    value.a = v[3];
+    return true;
+}
+bool edit(std::string& value)
+{
+    std::array<char, 256> text{};
+    std::copy_n(value.begin(), std::min(value.size(), text.size() - 1), text.begin());
+    if (!ImGui::InputText("##v", text.data(), text.size()))
+        return false;
+    value = text.data();
+    return true;
+}
+
 // The filter as matched: lower case, without the blanks around it.
 bool passes(const std::string& wanted, const std::string& ns, const std::string& key)
 {
     return wanted.empty() || key.find(wanted) != std::string::npos || ns.find(wanted) != std::string::npos;
 }
 
-// The rows of one table of a namespace that pass the filter.
-template <typename T>
-void rows(const std::string& ns, const std::map<std::string, T>& table, Kind kind, const std::string& filter)
+// The rows of one table of a namespace that pass the filter; editor, when there is one, draws
+// each value's editing widget and reports it (it answers the saved text of a changed value).
+template <typename T, typename Editor>
+void rows(const std::string& ns, const std::map<std::string, T>& table, Kind kind, const std::string& filter,
+          Editor* editor)
 {
     for (const auto& [key, value] : table) {
         if (!passes(filter, ns, key))
@@ -93,11 +156,26 @@ void rows(const std::string& ns, const std::map<std::string, T>& table, Kind kin
         ImGui::PushID(static_cast<int>(kind));
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
+        const ParamRef ref{ns, key, kind};
+        const std::optional<std::string> saved = editor ? (*editor).saved(ref) : std::nullopt;
+        if (saved) {
+            ImGui::TextColored(ChangedColour, "*");
+            ImGui::SameLine(0.0f, 2.0f);
+        }
         ImGui::TextUnformatted(key.c_str());
+        if (saved && ImGui::IsItemHovered())
+            ImGui::SetTooltip("saved: %s", saved->c_str());
         ImGui::TableSetColumnIndex(1);
         ImGui::TextDisabled("%s", paramTypeWord(kind));
         ImGui::TableSetColumnIndex(2);
-        display(value);
+        if (editor) {
+            T edited = value;
+            ImGui::SetNextItemWidth(-1.0f);
+            const bool changed = edit(edited);
+            (*editor).report(ref, changed, ParamValue(edited));
+        } else {
+            display(value);
+        }
         ImGui::PopID();
         ImGui::PopID();
     }
@@ -143,10 +221,15 @@ std::vector<std::string> ParamPanel::order(const Params& params, const std::stri
     return names;
 }
 
-void ParamPanel::report(const ParamRef& ref, const ParamValue& value)
+void ParamPanel::report(const ParamRef& ref, bool changed, const ParamValue& value)
 {
     if (sink_)
-        tracker_.report(*sink_, ref, {ImGui::IsItemEdited(), ImGui::IsItemDeactivated()}, value);
+        tracker_.report(*sink_, ref, {changed || ImGui::IsItemEdited(), ImGui::IsItemDeactivated()}, value);
+}
+
+std::optional<std::string> ParamPanel::saved(const ParamRef& ref) const
+{
+    return sink_ ? sink_->savedText(ref) : std::nullopt;
 }
 
 void ParamPanel::build(const Params& params, const std::string& currentScene)
@@ -165,6 +248,13 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
     }
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##filter", "filter: key or namespace", filter_.data(), filter_.size());
+    if (sink_) {
+        if (sink_->hasUnsavedChanges())
+            ImGui::TextColored(ChangedColour, "unsaved changes");
+        const std::string note = sink_->note();
+        if (!note.empty())
+            ImGui::TextColored(FalseColour, "%s", note.c_str());
+    }
     // The store's names are lower case already (the script reader lowers them).
     const std::string filter = lowered(trimmed(filter_.data()));
 
@@ -193,15 +283,16 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
         ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthStretch, 0.5f);
         ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, ImGui::CalcTextSize("blendmode").x);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.5f);
-        rows(ns, space.floats, Kind::Float, filter);
-        rows(ns, space.ints, Kind::Int, filter);
-        rows(ns, space.bools, Kind::Bool, filter);
-        rows(ns, space.ranges, Kind::Range, filter);
-        rows(ns, space.vector3s, Kind::Vector3, filter);
-        rows(ns, space.color3s, Kind::Color3, filter);
-        rows(ns, space.color4s, Kind::Color4, filter);
-        rows(ns, space.strings, Kind::String, filter);
-        rows(ns, space.blendmodes, Kind::Blendmode, filter);
+        ParamPanel* editor = sink_ ? this : nullptr;
+        rows(ns, space.floats, Kind::Float, filter, editor);
+        rows(ns, space.ints, Kind::Int, filter, editor);
+        rows(ns, space.bools, Kind::Bool, filter, editor);
+        rows(ns, space.ranges, Kind::Range, filter, editor);
+        rows(ns, space.vector3s, Kind::Vector3, filter, editor);
+        rows(ns, space.color3s, Kind::Color3, filter, editor);
+        rows(ns, space.color4s, Kind::Color4, filter, editor);
+        rows(ns, space.strings, Kind::String, filter, editor);
+        rows(ns, space.blendmodes, Kind::Blendmode, filter, editor);
         ImGui::EndTable();
     }
     ImGui::End();

@@ -3,14 +3,16 @@
 // and namespace names, and each value shown by type: numbers, true or false, a string in quotes,
 // a vector's three numbers, a colour as a swatch beside its numbers, a range as its two bounds.
 // It reads the store's namespaces only (a getter of a missing value would create it and log),
-// and writes nothing: editing widgets report to a ParamEditSink through ParamEditTracker, one
-// report call per widget. Built inside a Gui frame.
+// and writes nothing: with a sink each value is an editing widget (drags, a checkbox, text, colour
+// edits) that reports to the sink through ParamEditTracker; a value that differs from its saved
+// text is marked, with that text in its tooltip. Built inside a Gui frame.
 #pragma once
 
 #include "developer/ParamEditSink.h"
 #include "developer/ParamEditTracker.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,12 @@ public:
     // namespace's name, ignoring case and the blanks around it; everything for an empty filter.
     static bool matches(const std::string& filter, const std::string& ns, const std::string& key);
 
+    // What each editing widget calls after itself (its state this frame into the sink), and the
+    // saved text of a changed value; for the rows the panel draws.
+    void report(const ParamRef& ref, bool changed, const ParamValue& value);
+    std::optional<std::string> saved(const ParamRef& ref) const;
+
 private:
-    // What each editing widget calls after itself: its state this frame into the sink.
-    void report(const ParamRef& ref, const ParamValue& value);
 
     ParamEditSink* sink_;
     ParamEditTracker tracker_;

@@ -6,6 +6,7 @@
 #include "developer/ParamPanel.h"
 #include "script/Params.h"
 #include "support/LogCapture.h"
+#include "support/RecordingParamSink.h"
 #include "window/GLWindow.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
         input.text = window.readText();
         input.keyDown = [this](int vk) { return window.keyDown(vk); };
         gui.beginFrame(input);
-        panel.build(params, "summer");
+        shown->build(params, "summer");
         gui.endFrame();
     }
     void moveTo(float x, float y)
@@ -59,18 +60,22 @@ protected:
         e.y = y;
         window.handleEvent(e);
     }
+    // The left button pressed or let go at (x, y), and a frame.
+    void button(float x, float y, bool down)
+    {
+        WindowEvent e;
+        e.type = WindowEvent::Type::MouseButton;
+        e.button = 1;
+        e.buttonDown = down;
+        e.x = x;
+        e.y = y;
+        window.handleEvent(e);
+        frame();
+    }
     void click(float x, float y)
     {
-        for (const bool down : {true, false}) {
-            WindowEvent e;
-            e.type = WindowEvent::Type::MouseButton;
-            e.button = 1;
-            e.buttonDown = down;
-            e.x = x;
-            e.y = y;
-            window.handleEvent(e);
-            frame();
-        }
+        button(x, y, true);
+        button(x, y, false);
     }
     void type(const std::string& text)
     {
@@ -97,6 +102,7 @@ protected:
     GLWindow window;
     Gui gui{Gui::Options{false, Gui::DefaultFontFile}};
     ParamPanel panel;
+    ParamPanel* shown = &panel; // the panel the frames build
 };
 
 } // namespace
@@ -209,4 +215,33 @@ TEST(ParamPanelFilter, KeysAndNamespacesMatchByPartIgnoringCase)
     };
     for (const Case& c : table)
         EXPECT_EQ(ParamPanel::matches(c.filter, c.ns, c.key), c.shown) << '"' << c.filter << "\" " << c.key;
+}
+
+// A value dragged with the mouse in a panel with a sink: the first widget met down the value
+// column is the current scene's first float, and the drag reaches the sink as one begin, its
+// updates, and one commit; the store itself is left alone (the sink is what changes it).
+TEST_F(GuiFeed, ADraggedValueReachesTheSinkAsOneEdit)
+{
+    RecordingParamSink sink;
+    ParamPanel editing(&sink);
+    editing.setAllOpen(true); // a press on a section's header cannot close it
+    shown = &editing;
+    const float x = Width - 80.0f;
+    frame();
+    for (float y = FilterY + 12.0f; y < 300.0f && sink.calls.empty(); y += 3.0f) {
+        moveTo(x, y);
+        frame();
+        button(x, y, true);
+        for (int step = 1; step <= 4; ++step) {
+            moveTo(x + 10.0f * step, y);
+            frame();
+        }
+        button(x + 40.0f, y, false);
+    }
+    ASSERT_GE(sink.calls.size(), 3u) << "no widget took the drag";
+    EXPECT_EQ(sink.calls.front(), "begin summer.gain");
+    EXPECT_EQ(sink.calls.back(), "commit summer.gain");
+    for (std::size_t i = 1; i + 1 < sink.calls.size(); ++i)
+        EXPECT_EQ(sink.calls[i].rfind("update summer.gain 0.5", 0), 0u) << sink.calls[i];
+    EXPECT_FLOAT_EQ(std::get<float>(*params.find("summer", "gain", ParamType::Float)), 0.5f);
 }

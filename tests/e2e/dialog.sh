@@ -1,5 +1,5 @@
 # Sourced by the end-to-end scripts: answering the setup dialog of a program started in the
-# background, and waiting for it to end.
+# background, starting it in developer mode in a window, and waiting for it to end.
 
 # answer_dialog <pid> <key>: waits for the dialog (up to 60 s, or until the program ends) and
 # presses key in it. Other tests' windows come and go on the same display, and a search that
@@ -23,4 +23,42 @@ answer_dialog() {
 wait_for_exit() {
   for _ in $(seq 1 "$2"); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   ! kill -0 "$1" 2>/dev/null
+}
+
+# needs <tool>...: the test is skipped (status 77) without a display or one of the tools.
+needs() {
+  [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+  done
+}
+
+# enter_long_run_copy <fixtures>: a fresh folder in $work holding the fixtures' data, whose run
+# ends by Escape rather than by its end time, made the current folder; at exit the program
+# started there ($pid) is ended and the folder removed.
+enter_long_run_copy() {
+  pid=""
+  work="$(mktemp -d)"
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  cp -r "$1/data" "$work/"
+  sed -i 's/endtime = 2000/endtime = 600000/' "$work/data/script.txt"
+  cd "$work" || return 1
+  export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0
+}
+
+# start_developer_window <program> <width> <height>: starts program in developer mode in a
+# window in the current folder (output to stdout.txt and stderr.txt) and waits for its
+# developer caption, which shows once the loop runs; sets pid and window. False when the
+# window never came.
+start_developer_window() {
+  "$1" --developer --windowed "$2x$3" > stdout.txt 2> stderr.txt &
+  pid=$!
+  window=""
+  for _ in $(seq 1 600); do
+    window=$(xdotool search --onlyvisible --name '^time = ' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
 }

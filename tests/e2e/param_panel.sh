@@ -5,33 +5,11 @@
 set -u
 source "$(dirname "$0")/dialog.sh"
 program="$1"; fixtures="$2"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
-for tool in xdotool ffmpeg python3; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$fixtures/data" "$work/"
-# Long enough to look at: the run ends by Escape, not by its end time.
-sed -i 's/endtime = 2000/endtime = 600000/' "$work/data/script.txt"
-cd "$work"
-export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0
+needs xdotool ffmpeg python3
+enter_long_run_copy "$fixtures"
 width=640; height=480
 
-"$program" --developer --windowed ${width}x${height} > stdout.txt 2> stderr.txt &
-pid=$!
-
-# The developer caption shows once the loop runs.
-window=""
-for _ in $(seq 1 600); do
-  window=$(xdotool search --onlyvisible --name '^time = ' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "FAILED: the demo window never came"; cat stderr.txt; exit 1; }
+start_developer_window "$program" "$width" "$height" || { echo "FAILED: the demo window never came"; cat stderr.txt; exit 1; }
 
 # A grab of the window, and whether ImGui's title bar of a focused window (41, 74, 122) runs
 # along a row for a third of the width: the fixture's scene has nothing of that blue.
