@@ -19,7 +19,6 @@ using demomath::Color3;
 using demomath::Color4;
 using demomath::Range;
 using demomath::Vector3;
-using Kind = ParamType;
 
 std::string lowered(std::string text)
 {
@@ -146,7 +145,7 @@ bool passes(const std::string& wanted, const std::string& ns, const std::string&
 // The rows of one table of a namespace that pass the filter; editor, when there is one, draws
 // each value's editing widget and reports it (it answers the saved text of a changed value).
 template <typename T, typename Editor>
-void rows(const std::string& ns, const std::map<std::string, T>& table, Kind kind, const std::string& filter,
+void rows(const std::string& ns, const std::map<std::string, T>& table, ParamType kind, const std::string& filter,
           Editor* editor)
 {
     for (const auto& [key, value] : table) {
@@ -284,15 +283,15 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
         ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, ImGui::CalcTextSize("blendmode").x);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.5f);
         ParamPanel* editor = sink_ ? this : nullptr;
-        rows(ns, space.floats, Kind::Float, filter, editor);
-        rows(ns, space.ints, Kind::Int, filter, editor);
-        rows(ns, space.bools, Kind::Bool, filter, editor);
-        rows(ns, space.ranges, Kind::Range, filter, editor);
-        rows(ns, space.vector3s, Kind::Vector3, filter, editor);
-        rows(ns, space.color3s, Kind::Color3, filter, editor);
-        rows(ns, space.color4s, Kind::Color4, filter, editor);
-        rows(ns, space.strings, Kind::String, filter, editor);
-        rows(ns, space.blendmodes, Kind::Blendmode, filter, editor);
+        rows(ns, space.floats, ParamType::Float, filter, editor);
+        rows(ns, space.ints, ParamType::Int, filter, editor);
+        rows(ns, space.bools, ParamType::Bool, filter, editor);
+        rows(ns, space.ranges, ParamType::Range, filter, editor);
+        rows(ns, space.vector3s, ParamType::Vector3, filter, editor);
+        rows(ns, space.color3s, ParamType::Color3, filter, editor);
+        rows(ns, space.color4s, ParamType::Color4, filter, editor);
+        rows(ns, space.strings, ParamType::String, filter, editor);
+        rows(ns, space.blendmodes, ParamType::Blendmode, filter, editor);
         ImGui::EndTable();
     }
     ImGui::End();

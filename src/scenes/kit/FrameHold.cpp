@@ -1,5 +1,6 @@
 #include "scenes/kit/FrameHold.h"
 
+#include "render/DrawHelpers.h"
 #include "resources/ShaderManager.h"
 #include "window/GLView.h"
 
@@ -114,11 +115,8 @@ void FrameHold::drawHeld() const
     const SavedState saved;
     glUseProgram(0);
     glViewport(0, 0, width_, height_);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // The saved state puts the perspective back, so no restore after the quad.
+    GLView::instance().setOrtho(1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -132,16 +130,7 @@ void FrameHold::drawHeld() const
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
+    drawUnitQuad();
 }
 
 } // namespace democore
