@@ -96,10 +96,15 @@ void Demo::addTimelineEntry(const std::string& name, int start, int end, int lay
 
 void Demo::initScenes()
 {
+    // Developer mode's live tuning learns what the scenes read when they start.
+    if (developerMode_)
+        developerMode_->initReads().beginInit();
     for (auto& [name, scene] : scenes_) {
         scene->init();
         System::instance().startupSteps().mark("init " + name);
     }
+    if (developerMode_)
+        developerMode_->initReads().endInit();
 }
 
 void Demo::deinitScenes()
@@ -162,10 +167,25 @@ void Demo::updateDeveloperKeys()
     developerKeys_.duringUpdate(System::instance(), *this);
 }
 
+void Demo::takeLiveTuningRequest()
+{
+    switch (developerMode_ ? developerMode_->takeRequest() : DeveloperMode::Request::None) {
+    case DeveloperMode::Request::None: return;
+    case DeveloperMode::Request::Reload: reloadScriptAndShaders(); break;
+    case DeveloperMode::Request::RestartScenes:
+        Log::write("a value the scenes read when they start changed: restarting the scenes");
+        break;
+    }
+    deinitScenes();
+    initScenes();
+}
+
 void Demo::update()
 {
-    if (System::instance().isDeveloperMode())
+    if (System::instance().isDeveloperMode()) {
         updateDeveloperKeys();
+        takeLiveTuningRequest();
+    }
     if (!running_)
         return;
     const int t = System::instance().getTime();

@@ -77,6 +77,8 @@ public:
 
 private:
     void updateDeveloperKeys();
+    // A restart of the scenes, or an F2, the live tuning asked for since the last frame.
+    void takeLiveTuningRequest();
 
     std::map<std::string, std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Scene>> retired_;

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "editing/SiteText.h"
 #include "script/Params.h"
 #include "script/ScriptLoader.h"
 #include "sync/SyncManager.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace democore {
@@ -62,6 +64,7 @@ void DeveloperMode::load(bool config)
     if (hasUnsavedChanges())
         unsaved = history_->unsavedEdits();
     const std::string before = document_.bytes();
+    std::vector<ScriptEdit> left;
     ScriptLoader loader;
     if (hooks_.prepareLoader)
         hooks_.prepareLoader(loader);
@@ -75,7 +78,9 @@ void DeveloperMode::load(bool config)
         history_.emplace(document_, params_, sync_);
         if (hooks_.applyConfig)
             history_->setConfigSink(hooks_.applyConfig);
-        if (!unsaved.empty() && !history_->reapply(unsaved).empty())
+        if (!unsaved.empty())
+            left = history_->reapply(unsaved);
+        if (!left.empty())
             recover(before, "unsaved edits that no longer fit the script");
     } else {
         // Nothing is cleared: the document and its history stay with what the last good load set.
@@ -87,8 +92,17 @@ void DeveloperMode::load(bool config)
     last_.reset();
     dragSite_.reset();
     note_.clear();
+    conflict_ = false;
+    keptOver_.reset();
+    // The edits the new text has no place for, named for the panel (their text is in the recovery file).
+    for (const ScriptEdit& edit : left) {
+        note_ += note_.empty() ? "not put back (changed outside):" : ",";
+        note_ += " " + (edit.site.kind == ValueSite::Kind::Config ? std::string("config") : edit.site.name) + " " +
+                 edit.site.key;
+    }
     if (config && hooks_.applyConfig)
         hooks_.applyConfig(result.config);
+    scriptProblems_ = result.problems;
     if (hooks_.problems)
         hooks_.problems->replace(LoadProblems::Source::Script, result.problems);
 }
@@ -96,13 +110,64 @@ void DeveloperMode::load(bool config)
 std::optional<ScriptDocument::SiteId> DeveloperMode::site(const ParamRef& ref, int component) const
 {
     ValueSite target;
-    target.kind = ValueSite::Kind::Param;
-    target.name = ref.ns;
     target.key = ref.key;
-    target.type = ref.kind;
-    target.component = component;
+    if (ref.config) {
+        target.kind = ValueSite::Kind::Config;
+    } else {
+        target.kind = ValueSite::Kind::Param;
+        target.name = ref.ns;
+        target.type = ref.kind;
+        target.component = component;
+    }
     return document_.find(target);
 }
+
+std::optional<ParamValue> DeveloperMode::current(const ParamRef& ref) const
+{
+    if (!ref.config)
+        return params_.find(ref.ns, ref.key, ref.kind);
+    const auto id = site(ref, 0);
+    if (!id)
+        return std::nullopt;
+    const auto value = SiteText::read(document_.site(*id), document_.text(*id));
+    if (!value)
+        return std::nullopt;
+    return std::visit([](const auto& v) { return ParamValue(v); }, *value);
+}
+
+std::vector<DeveloperMode::ConfigValue> DeveloperMode::configValues() const
+{
+    std::vector<ConfigValue> values;
+    for (ScriptDocument::SiteId id = 0; id < document_.siteCount(); ++id) {
+        const ValueSite& at = document_.site(id);
+        if (!document_.isLive(id) || at.kind != ValueSite::Kind::Config)
+            continue;
+        const ParamRef ref{"", at.key, ParamType::Float, true};
+        if (const auto value = current(ref))
+            // The song and the end time are read once, when the demo starts; developer mode off
+            // would take the panel away.
+            values.push_back({at.key, *value, at.key == "sound" || at.key == "jumptime"});
+    }
+    return values;
+}
+
+std::vector<std::vector<SiteValue>> DeveloperMode::initOnlyValues() const
+{
+    std::vector<std::vector<SiteValue>> values;
+    for (const ParamRef& ref : initReads_.initOnly()) {
+        const auto value = params_.find(ref.ns, ref.key, ref.kind);
+        values.push_back(value ? components(*value) : std::vector<SiteValue>());
+    }
+    return values;
+}
+
+void DeveloperMode::restartIfChanged(const std::vector<std::vector<SiteValue>>& before)
+{
+    if (request_ == Request::None && initOnlyValues() != before)
+        request_ = Request::RestartScenes;
+}
+
+DeveloperMode::Request DeveloperMode::takeRequest() { return std::exchange(request_, Request::None); }
 
 void DeveloperMode::beginEdit(const ParamRef& ref)
 {
@@ -111,7 +176,7 @@ void DeveloperMode::beginEdit(const ParamRef& ref)
     open_ = ref;
     dragSite_.reset();
     // The value where the edit starts, to tell which number a multi-number widget moves.
-    last_ = params_.find(ref.ns, ref.key, ref.kind);
+    last_ = current(ref);
 }
 
 void DeveloperMode::updateEdit(const ParamRef& ref, const ParamValue& value)
@@ -133,9 +198,10 @@ void DeveloperMode::updateEdit(const ParamRef& ref, const ParamValue& value)
                 continue;
             dragSite_ = id;
         }
-        history_->dragValue(now[c]);
+        if (history_->dragValue(now[c]) && initReads_.isInitOnly(ref) && request_ == Request::None)
+            request_ = Request::RestartScenes;
     }
-    last_ = params_.find(ref.ns, ref.key, ref.kind);
+    last_ = current(ref);
 }
 
 void DeveloperMode::commitEdit(const ParamRef& ref)
@@ -150,22 +216,70 @@ void DeveloperMode::commitEdit(const ParamRef& ref)
 void DeveloperMode::requestUndo()
 {
     commitEdit(open_.value_or(ParamRef{}));
+    const auto before = initOnlyValues();
     if (history_->undo())
         Log::write("edit undone");
+    restartIfChanged(before);
 }
 
 void DeveloperMode::requestRedo()
 {
     commitEdit(open_.value_or(ParamRef{}));
+    const auto before = initOnlyValues();
     if (history_->redo())
         Log::write("edit redone");
+    restartIfChanged(before);
+}
+
+void DeveloperMode::requestRevert(const ParamRef& ref)
+{
+    commitEdit(open_.value_or(ParamRef{}));
+    const auto before = initOnlyValues();
+    bool reverted = false;
+    history_->beginGroup();
+    for (int c = 0; c < componentCount(ref.kind); ++c) {
+        const auto id = site(ref, c);
+        if (!id || !saved_.isLive(*id) || saved_.text(*id) == document_.text(*id))
+            continue;
+        const std::string text(saved_.text(*id));
+        bool done = history_->setText(*id, text);
+        if (!done) {
+            // A text the reader takes but a new edit may not hold (a number with letters after it).
+            if (const auto value = SiteText::read(document_.site(*id), text))
+                done = history_->setValue(*id, *value);
+        }
+        reverted = reverted || done;
+    }
+    history_->endGroup();
+    if (reverted)
+        Log::write("set back to its saved value: ", ref.config ? std::string("config") : ref.ns, " ", ref.key);
+    restartIfChanged(before);
+}
+
+void DeveloperMode::resolveConflict(bool reload)
+{
+    if (!conflict_)
+        return;
+    if (reload) {
+        // What F2 does, from the next frame; the load ends the conflict.
+        request_ = Request::Reload;
+        Log::write("conflict: reading the changed script again");
+        return;
+    }
+    conflict_ = false;
+    keptOver_ = readFileContents(scriptPath_, ScriptDocument::MaxBytes).value_or(std::string());
+    note_ = "keeping the demo's version: the next save writes over the file changed outside";
+    Log::write("conflict: ", note_);
+    if (hooks_.problems)
+        hooks_.problems->replace(LoadProblems::Source::Script, scriptProblems_);
 }
 
 void DeveloperMode::requestSave()
 {
     commitEdit(open_.value_or(ParamRef{}));
-    if (!note_.empty()) {
-        // Another program changed the file: writing over it would lose its change.
+    if (conflict_) {
+        // Another program changed the file: writing over it would lose its change, unless the
+        // maker chose to keep the demo's version.
         Log::write("not saved: ", note_);
         return;
     }
@@ -177,6 +291,8 @@ void DeveloperMode::requestSave()
     history_->markSaved();
     document_.markWritten();
     saved_ = document_;
+    keptOver_.reset();
+    note_.clear();
     Log::write("script saved to ", scriptPath_);
 }
 
@@ -208,10 +324,14 @@ std::optional<std::string> DeveloperMode::savedText(const ParamRef& ref) const
 
 SaveDecisions::DiskChange DeveloperMode::diskChange()
 {
-    const auto change = SaveDecisions::onDiskChange(readFileContents(scriptPath_, ScriptDocument::MaxBytes),
-                                                    document_.fileBytes(), hasUnsavedChanges());
+    const auto onDisk = readFileContents(scriptPath_, ScriptDocument::MaxBytes);
+    if (keptOver_ && onDisk == keptOver_ && hasUnsavedChanges())
+        return SaveDecisions::DiskChange::None;
+    const auto change = SaveDecisions::onDiskChange(onDisk, document_.fileBytes(), hasUnsavedChanges());
     if (change == SaveDecisions::DiskChange::Conflict) {
-        note_ = "script changed on disk: unsaved edits kept, not saved over it";
+        conflict_ = true;
+        keptOver_.reset();
+        note_ = "script changed on disk while edits are unsaved: reload it or keep the demo's version";
         Log::write(note_);
     }
     return change;

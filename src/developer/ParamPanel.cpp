@@ -142,58 +142,102 @@ bool passes(const std::string& wanted, const std::string& ns, const std::string&
     return wanted.empty() || key.find(wanted) != std::string::npos || ns.find(wanted) != std::string::npos;
 }
 
-// The rows of one table of a namespace that pass the filter; editor, when there is one, draws
-// each value's editing widget and reports it (it answers the saved text of a changed value).
-template <typename T, typename Editor>
-void rows(const std::string& ns, const std::map<std::string, T>& table, ParamType kind, const std::string& filter,
-          Editor* editor)
+template <typename T>
+void collect(const std::string& ns, const std::map<std::string, T>& table, ParamType kind, const std::string& filter,
+             std::vector<ParamPanel::Row>& rows)
 {
-    for (const auto& [key, value] : table) {
-        if (!passes(filter, ns, key))
-            continue;
-        ImGui::PushID(key.c_str());
-        ImGui::PushID(static_cast<int>(kind));
-        ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
-        const ParamRef ref{ns, key, kind};
-        const std::optional<std::string> saved = editor ? (*editor).saved(ref) : std::nullopt;
-        if (saved) {
-            ImGui::TextColored(ChangedColour, "*");
-            ImGui::SameLine(0.0f, 2.0f);
-        }
-        ImGui::TextUnformatted(key.c_str());
-        if (saved && ImGui::IsItemHovered())
-            ImGui::SetTooltip("saved: %s", saved->c_str());
-        ImGui::TableSetColumnIndex(1);
-        ImGui::TextDisabled("%s", paramTypeWord(kind));
-        ImGui::TableSetColumnIndex(2);
-        if (editor) {
-            T edited = value;
-            ImGui::SetNextItemWidth(-1.0f);
-            const bool changed = edit(edited);
-            (*editor).report(ref, changed, ParamValue(edited));
-        } else {
-            display(value);
-        }
-        ImGui::PopID();
-        ImGui::PopID();
+    for (const auto& [key, value] : table)
+        if (passes(filter, ns, key))
+            rows.push_back({&key, kind, &value});
+}
+
+// A value's row: its key (with the marks: changed, with a button that sets it back, and read
+// only when the scenes start), its type word, and its widget; editor, when there is one, draws
+// the editing widget and reports it.
+template <typename T>
+void row(const ParamRef& ref, const T& value, const char* typeWord, ParamPanel* editor, bool editable = true)
+{
+    ImGui::PushID(ref.key.c_str());
+    ImGui::PushID(static_cast<int>(ref.kind));
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::AlignTextToFramePadding();
+    const std::optional<std::string> saved = editor ? editor->saved(ref) : std::nullopt;
+    if (saved) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ChangedColour);
+        if (ImGui::SmallButton("*"))
+            editor->revert(ref);
+        ImGui::PopStyleColor();
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("saved: %s\nclick to set it back", saved->c_str());
+        ImGui::SameLine(0.0f, 3.0f);
+    }
+    ImGui::TextUnformatted(ref.key.c_str());
+    if (saved && ImGui::BeginPopupContextItem("##back")) {
+        if (ImGui::MenuItem(("set back to " + *saved).c_str()))
+            editor->revert(ref);
+        ImGui::EndPopup();
+    }
+    if (editor && editor->restarts(ref)) {
+        ImGui::SameLine();
+        ImGui::TextDisabled("restarts");
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("read when the scenes start: a change restarts them");
+    }
+    ImGui::TableSetColumnIndex(1);
+    ImGui::TextDisabled("%s", typeWord);
+    ImGui::TableSetColumnIndex(2);
+    if (editor && editable) {
+        T edited = value;
+        ImGui::SetNextItemWidth(-1.0f);
+        const bool changed = edit(edited);
+        editor->report(ref, changed, ParamValue(edited));
+    } else {
+        display(value);
+        if (editor && ImGui::IsItemHovered())
+            ImGui::SetTooltip("read when the demo starts");
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+}
+
+void row(const std::string& ns, const ParamPanel::Row& r, ParamPanel* editor)
+{
+    const ParamRef ref{ns, *r.key, r.kind};
+    const char* word = paramTypeWord(r.kind);
+    switch (r.kind) {
+    case ParamType::Float: return row(ref, *static_cast<const float*>(r.value), word, editor);
+    case ParamType::Int: return row(ref, *static_cast<const int*>(r.value), word, editor);
+    case ParamType::Bool: return row(ref, *static_cast<const bool*>(r.value), word, editor);
+    case ParamType::Blendmode: return row(ref, *static_cast<const unsigned int*>(r.value), word, editor);
+    case ParamType::Vector3: return row(ref, *static_cast<const Vector3*>(r.value), word, editor);
+    case ParamType::Range: return row(ref, *static_cast<const Range*>(r.value), word, editor);
+    case ParamType::Color3: return row(ref, *static_cast<const Color3*>(r.value), word, editor);
+    case ParamType::Color4: return row(ref, *static_cast<const Color4*>(r.value), word, editor);
+    case ParamType::String: return row(ref, *static_cast<const std::string*>(r.value), word, editor);
     }
 }
 
-template <typename T>
-int count(const std::string& ns, const std::map<std::string, T>& table, const std::string& filter)
+void configRow(const ParamEditSink::ConfigValue& config, ParamPanel* editor)
 {
-    if (filter.empty())
-        return static_cast<int>(table.size());
-    return static_cast<int>(
-        std::count_if(table.begin(), table.end(), [&](const auto& entry) { return passes(filter, ns, entry.first); }));
+    const ParamRef ref{"", config.key, paramTypeOf(config.value), true};
+    std::visit(
+        [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            const char* word = std::is_same_v<T, bool> ? "bool" : std::is_same_v<T, int> ? "int" : "word";
+            row(ref, value, word, editor, config.editable);
+        },
+        config.value);
 }
 
-int count(const std::string& ns, const ParamNamespace& space, const std::string& filter)
+bool beginValueTable(const char* id)
 {
-    return count(ns, space.floats, filter) + count(ns, space.ints, filter) + count(ns, space.bools, filter) +
-           count(ns, space.blendmodes, filter) + count(ns, space.ranges, filter) + count(ns, space.vector3s, filter) +
-           count(ns, space.color3s, filter) + count(ns, space.color4s, filter) + count(ns, space.strings, filter);
+    if (!ImGui::BeginTable(id, 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp))
+        return false;
+    ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthStretch, 0.5f);
+    ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, ImGui::CalcTextSize("blendmode").x);
+    ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.5f);
+    return true;
 }
 
 } // namespace
@@ -231,6 +275,60 @@ std::optional<std::string> ParamPanel::saved(const ParamRef& ref) const
     return sink_ ? sink_->savedText(ref) : std::nullopt;
 }
 
+bool ParamPanel::restarts(const ParamRef& ref) const { return sink_ && sink_->restartsScenes(ref); }
+
+void ParamPanel::revert(const ParamRef& ref)
+{
+    if (sink_)
+        sink_->requestRevert(ref);
+}
+
+void ParamPanel::refresh(const Params& params, const std::string& currentScene, const std::string& filter)
+{
+    // The rows point into the store's tables: listed again whenever a key comes or goes.
+    Key key{&params, params.keysRevision(), params.namespaces().size(), currentScene, filter};
+    if (cachedFor_ && *cachedFor_ == key)
+        return;
+    cachedFor_ = std::move(key);
+    sections_.clear();
+    for (const std::string& ns : order(params, currentScene)) {
+        const ParamNamespace& space = params.namespaces().at(ns);
+        Section section{ns, {}};
+        collect(ns, space.floats, ParamType::Float, filter, section.rows);
+        collect(ns, space.ints, ParamType::Int, filter, section.rows);
+        collect(ns, space.bools, ParamType::Bool, filter, section.rows);
+        collect(ns, space.ranges, ParamType::Range, filter, section.rows);
+        collect(ns, space.vector3s, ParamType::Vector3, filter, section.rows);
+        collect(ns, space.color3s, ParamType::Color3, filter, section.rows);
+        collect(ns, space.color4s, ParamType::Color4, filter, section.rows);
+        collect(ns, space.strings, ParamType::String, filter, section.rows);
+        collect(ns, space.blendmodes, ParamType::Blendmode, filter, section.rows);
+        if (!section.rows.empty() || filter.empty())
+            sections_.push_back(std::move(section));
+    }
+}
+
+void ParamPanel::buildConfig(const std::string& filter)
+{
+    if (!sink_)
+        return;
+    std::vector<ParamEditSink::ConfigValue> values = sink_->configValues();
+    values.erase(std::remove_if(values.begin(), values.end(),
+                                [&](const auto& value) { return !passes(filter, "config", value.key); }),
+                 values.end());
+    if (values.empty())
+        return;
+    if (allOpen_ || !filter.empty())
+        ImGui::SetNextItemOpen(true, ImGuiCond_Always);
+    char label[64];
+    std::snprintf(label, sizeof label, "config block  (%d)###config block", static_cast<int>(values.size()));
+    if (!ImGui::CollapsingHeader(label) || !beginValueTable("##config"))
+        return;
+    for (const auto& value : values)
+        configRow(value, this);
+    ImGui::EndTable();
+}
+
 void ParamPanel::build(const Params& params, const std::string& currentScene)
 {
     const float unit = ImGui::GetFontSize() / Gui::FontPixels;
@@ -251,19 +349,33 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
         if (sink_->hasUnsavedChanges())
             ImGui::TextColored(ChangedColour, "unsaved changes");
         const std::string note = sink_->note();
-        if (!note.empty())
-            ImGui::TextColored(FalseColour, "%s", note.c_str());
+        if (!note.empty()) {
+            ImGui::PushStyleColor(ImGuiCol_Text, FalseColour);
+            ImGui::TextWrapped("%s", note.c_str());
+            ImGui::PopStyleColor();
+        }
+        if (sink_->hasConflict()) {
+            if (ImGui::Button("Reload the file"))
+                sink_->resolveConflict(true);
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("take the file as saved outside; the edits are put back where they still fit");
+            ImGui::SameLine();
+            if (ImGui::Button("Keep the demo's version"))
+                sink_->resolveConflict(false);
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("the next save writes over the file saved outside");
+        }
     }
     // The store's names are lower case already (the script reader lowers them).
     const std::string filter = lowered(trimmed(filter_.data()));
+    refresh(params, currentScene, filter);
 
     const bool sceneChanged = currentScene != openedFor_;
     openedFor_ = currentScene;
-    for (const std::string& ns : order(params, currentScene)) {
-        const ParamNamespace& space = params.namespaces().at(ns);
-        const int shown = count(ns, space, filter);
-        if (shown == 0 && !filter.empty())
-            continue;
+    ParamPanel* editor = sink_ ? this : nullptr;
+    for (const Section& section : sections_) {
+        const std::string& ns = section.ns;
+        const int shown = static_cast<int>(section.rows.size());
         if (allOpen_ || !filter.empty())
             ImGui::SetNextItemOpen(true, ImGuiCond_Always);
         else if (ns == currentScene && sceneChanged)
@@ -277,23 +389,17 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
             ImGui::TextDisabled("no values");
             continue;
         }
-        if (!ImGui::BeginTable(ns.c_str(), 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp))
+        if (!beginValueTable(ns.c_str()))
             continue;
-        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthStretch, 0.5f);
-        ImGui::TableSetupColumn("type", ImGuiTableColumnFlags_WidthFixed, ImGui::CalcTextSize("blendmode").x);
-        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch, 0.5f);
-        ParamPanel* editor = sink_ ? this : nullptr;
-        rows(ns, space.floats, ParamType::Float, filter, editor);
-        rows(ns, space.ints, ParamType::Int, filter, editor);
-        rows(ns, space.bools, ParamType::Bool, filter, editor);
-        rows(ns, space.ranges, ParamType::Range, filter, editor);
-        rows(ns, space.vector3s, ParamType::Vector3, filter, editor);
-        rows(ns, space.color3s, ParamType::Color3, filter, editor);
-        rows(ns, space.color4s, ParamType::Color4, filter, editor);
-        rows(ns, space.strings, ParamType::String, filter, editor);
-        rows(ns, space.blendmodes, ParamType::Blendmode, filter, editor);
+        // Only the rows on screen are built: a script of hundreds of thousands of values stays smooth.
+        ImGuiListClipper clipper;
+        clipper.Begin(shown);
+        while (clipper.Step())
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+                row(ns, section.rows[static_cast<std::size_t>(i)], editor);
         ImGui::EndTable();
     }
+    buildConfig(filter);
     ImGui::End();
 }
 

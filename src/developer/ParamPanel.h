@@ -5,13 +5,20 @@
 // It reads the store's namespaces only (a getter of a missing value would create it and log),
 // and writes nothing: with a sink each value is an editing widget (drags, a checkbox, text, colour
 // edits) that reports to the sink through ParamEditTracker; a value that differs from its saved
-// text is marked, with that text in its tooltip. Built inside a Gui frame.
+// text is marked, with that text in its tooltip and a click (or its key's context menu) setting
+// it back; a value the scenes read only when they start is marked too. The sink's config block
+// keys follow the namespaces, read-only where a change while running means nothing, and a
+// conflict with another program's save shows its reload-or-keep choice. The rows are listed
+// once per change of the store's keys and built only where they are on screen. Built inside a
+// Gui frame.
 #pragma once
 
 #include "developer/ParamEditSink.h"
 #include "developer/ParamEditTracker.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +52,32 @@ public:
     // saved text of a changed value; for the rows the panel draws.
     void report(const ParamRef& ref, bool changed, const ParamValue& value);
     std::optional<std::string> saved(const ParamRef& ref) const;
+    bool restarts(const ParamRef& ref) const;
+    void revert(const ParamRef& ref);
+
+    // One value the panel lists: its key and value where the store holds them.
+    struct Row {
+        const std::string* key;
+        ParamType kind;
+        const void* value;
+    };
 
 private:
+    struct Section {
+        std::string ns;
+        std::vector<Row> rows; // those that pass the filter
+    };
+    // What the sections were listed for.
+    struct Key {
+        const Params* params;
+        std::uint64_t keysRevision;
+        std::size_t namespaces;
+        std::string scene;
+        std::string filter;
+        bool operator==(const Key&) const = default;
+    };
+    void refresh(const Params& params, const std::string& currentScene, const std::string& filter);
+    void buildConfig(const std::string& filter);
 
     ParamEditSink* sink_;
     ParamEditTracker tracker_;
@@ -54,6 +85,8 @@ private:
     std::string openedFor_; // the scene whose section was last opened for it
     bool allOpen_ = false;
     float placedAt_ = 0.0f; // the font size the window was last placed and sized for
+    std::vector<Section> sections_;
+    std::optional<Key> cachedFor_;
 };
 
 } // namespace democore

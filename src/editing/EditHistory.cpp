@@ -187,8 +187,25 @@ void EditHistory::push(ScriptEdit edit)
         anchor_ = position_;
     }
     steps_.resize(position_);
+    joined_.resize(position_);
     steps_.push_back(std::move(edit));
+    joined_.push_back(grouping_ && groupStarted_);
+    groupStarted_ = grouping_;
     ++position_;
+}
+
+void EditHistory::beginGroup()
+{
+    commitDrag();
+    grouping_ = true;
+    groupStarted_ = false;
+}
+
+void EditHistory::endGroup()
+{
+    commitDrag();
+    grouping_ = false;
+    groupStarted_ = false;
 }
 
 bool EditHistory::setText(SiteId site, std::string_view text)
@@ -317,6 +334,8 @@ bool EditHistory::undo()
     if (position_ == 0 || !apply(steps_[position_ - 1].inverse()))
         return false;
     --position_;
+    while (position_ > 0 && joined_[position_] && apply(steps_[position_ - 1].inverse()))
+        --position_;
     return true;
 }
 
@@ -326,6 +345,8 @@ bool EditHistory::redo()
     if (position_ >= steps_.size() || !apply(steps_[position_]))
         return false;
     ++position_;
+    while (position_ < steps_.size() && joined_[position_] && apply(steps_[position_]))
+        ++position_;
     return true;
 }
 

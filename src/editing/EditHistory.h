@@ -52,6 +52,11 @@ public:
     void cancelDrag();
     bool isDragging() const { return drag_.has_value(); }
 
+    // The edits made between these are one step of undo and redo (a value of several numbers
+    // set back at once).
+    void beginGroup();
+    void endGroup();
+
     bool canUndo() const { return position_ > 0 || isDragging(); }
     bool canRedo() const { return position_ < steps_.size(); }
     bool undo();
@@ -92,6 +97,9 @@ private:
     std::function<void(const ScriptConfig&)> configSink_;
 
     std::vector<ScriptEdit> steps_;
+    std::vector<bool> joined_; // a step undone and redone with the one before it
+    bool grouping_ = false;
+    bool groupStarted_ = false;
     std::size_t position_ = 0;
     // fromSaved_ leads from the saved document to the one at step anchor_; it is empty unless the
     // steps the save stood on were dropped by a new edit after an undo.

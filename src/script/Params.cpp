@@ -17,8 +17,11 @@ using demomath::Vector3;
 
 template <typename T>
 T lookUp(std::map<std::string, ParamNamespace>& namespaces, const std::string& ns, const std::string& key,
-         std::map<std::string, T> ParamNamespace::*table, const char* word, const T& neutral)
+         std::map<std::string, T> ParamNamespace::*table, const char* word, const T& neutral,
+         const Params::ReadObserver& observer, ParamType type)
 {
+    if (observer)
+        observer(ns, key, type);
     // A read of an unknown namespace creates it, empty.
     ParamNamespace& space = namespaces[ns];
     const auto& values = space.*table;
@@ -75,48 +78,48 @@ void Params::useNamespace(const std::string& name)
 
 float Params::getFloat(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::floats, "float", 0.0f);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::floats, "float", 0.0f, readObserver_, ParamType::Float);
 }
 
 int Params::getInt(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::ints, "int", 0);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::ints, "int", 0, readObserver_, ParamType::Int);
 }
 
 bool Params::getBool(const std::string& ns, const std::string& key)
 {
     // A missing switch reads as on.
-    return lookUp(namespaces_, ns, key, &ParamNamespace::bools, "bool", true);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::bools, "bool", true, readObserver_, ParamType::Bool);
 }
 
 unsigned int Params::getBlendmode(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::blendmodes, "blendmode", 0u);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::blendmodes, "blendmode", 0u, readObserver_, ParamType::Blendmode);
 }
 
 Range Params::getRange(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::ranges, "range", Range(0.0f, 0.0f));
+    return lookUp(namespaces_, ns, key, &ParamNamespace::ranges, "range", Range(0.0f, 0.0f), readObserver_, ParamType::Range);
 }
 
 Vector3 Params::getVector3(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::vector3s, "Vector3", Vector3(0.0f, 0.0f, 0.0f));
+    return lookUp(namespaces_, ns, key, &ParamNamespace::vector3s, "Vector3", Vector3(0.0f, 0.0f, 0.0f), readObserver_, ParamType::Vector3);
 }
 
 Color3 Params::getColor3(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::color3s, "Color3", Color3(0.0f, 0.0f, 0.0f));
+    return lookUp(namespaces_, ns, key, &ParamNamespace::color3s, "Color3", Color3(0.0f, 0.0f, 0.0f), readObserver_, ParamType::Color3);
 }
 
 Color4 Params::getColor4(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::color4s, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f));
+    return lookUp(namespaces_, ns, key, &ParamNamespace::color4s, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f), readObserver_, ParamType::Color4);
 }
 
 std::string Params::getString(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::strings, "string", std::string());
+    return lookUp(namespaces_, ns, key, &ParamNamespace::strings, "string", std::string(), readObserver_, ParamType::String);
 }
 
 float Params::getFloat(const std::string& key) { return getFloat(currentNamespace_, key); }
@@ -135,6 +138,7 @@ bool Params::addFloat(const std::string& ns, const std::string& key, float value
     if (!added)
         Log::write("trying to add float \"", key, "\" with value ", value, " into params though it already exists!");
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -144,6 +148,7 @@ bool Params::addInt(const std::string& ns, const std::string& key, int value)
     if (!added)
         Log::write("trying to add int \"", key, "\" with value ", value, " into params though it already exists!");
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -154,6 +159,7 @@ bool Params::addBool(const std::string& ns, const std::string& key, bool value)
         Log::write("trying to add bool \"", key, "\" with value ", value ? "true" : "false",
                    " into params though it already exists!");
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -164,6 +170,7 @@ bool Params::addBlendmode(const std::string& ns, const std::string& key, unsigne
     if (!added)
         Log::write("trying to add int \"", key, "\" with value ", value, " into params though it already exists!");
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -173,6 +180,7 @@ bool Params::addRange(const std::string& ns, const std::string& key, const Range
     if (!added)
         logDuplicate("range", key);
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -182,6 +190,7 @@ bool Params::addVector3(const std::string& ns, const std::string& key, const Vec
     if (!added)
         logDuplicate("vector3", key);
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -191,6 +200,7 @@ bool Params::addColor3(const std::string& ns, const std::string& key, const Colo
     if (!added)
         logDuplicate("color3", key);
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -200,6 +210,7 @@ bool Params::addColor4(const std::string& ns, const std::string& key, const Colo
     if (!added)
         logDuplicate("color4", key);
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -210,6 +221,7 @@ bool Params::addString(const std::string& ns, const std::string& key, const std:
     if (!added)
         logDuplicate("string ", key);
     revision_ += added ? 1 : 0;
+    keysRevision_ += added ? 1 : 0;
     return added;
 }
 
@@ -218,6 +230,7 @@ void Params::clear()
     for (auto& [name, space] : namespaces_)
         space.clear();
     ++revision_;
+    ++keysRevision_;
 }
 
 void Params::reset()
@@ -225,6 +238,7 @@ void Params::reset()
     namespaces_.clear();
     currentNamespace_.clear();
     ++revision_;
+    ++keysRevision_;
 }
 
 std::optional<ParamValue> Params::find(const std::string& ns, const std::string& key, ParamType type) const

@@ -7,6 +7,7 @@
 #include "script/ParamValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,15 @@ public:
 
     const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
 
+    // Moves when a key comes or goes (adds, clears), not when a value is replaced: what a view
+    // that keeps references to the entries watches.
+    std::uint64_t keysRevision() const { return keysRevision_; }
+
+    // Told of every getter's read (namespace, key, table), found or not; the silent find is not
+    // a read. Developer mode learns from it which values the scenes read when they start.
+    using ReadObserver = std::function<void(const std::string& ns, const std::string& key, ParamType type)>;
+    void setReadObserver(ReadObserver observer) { readObserver_ = std::move(observer); }
+
     // Forgets the namespaces too. The program never calls it; tests start from it.
     void reset();
 
@@ -75,6 +85,8 @@ private:
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
     std::uint64_t revision_ = 0;
+    std::uint64_t keysRevision_ = 0;
+    ReadObserver readObserver_;
 };
 
 } // namespace democore
