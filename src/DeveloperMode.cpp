@@ -75,6 +75,7 @@ void DeveloperMode::load(bool config)
         history_.reset();
         document_ = ScriptDocument::load(scriptPath_, std::move(*bytes), loader, params_, sync_, &result);
         saved_ = document_;
+        indexSites();
         history_.emplace(document_, params_, sync_);
         if (hooks_.applyConfig)
             history_->setConfigSink(hooks_.applyConfig);
@@ -119,7 +120,33 @@ std::optional<ScriptDocument::SiteId> DeveloperMode::site(const ParamRef& ref, i
         target.type = ref.kind;
         target.component = component;
     }
-    return document_.find(target);
+    const auto found = sites_.find(siteKey(target));
+    if (found == sites_.end() || !document_.isLive(found->second))
+        return std::nullopt;
+    return found->second;
+}
+
+std::string DeveloperMode::siteKey(const ValueSite& site)
+{
+    std::string key = site.kind == ValueSite::Kind::Config ? "c" : "p";
+    key += site.name;
+    key += '\0';
+    key += site.key;
+    key += '\0';
+    key += static_cast<char>('0' + static_cast<int>(site.type));
+    key += static_cast<char>('0' + site.component);
+    return key;
+}
+
+void DeveloperMode::indexSites()
+{
+    // The document's own look-up walks every site: a panel row asks for its own many times a frame.
+    sites_.clear();
+    for (ScriptDocument::SiteId id = 0; id < document_.siteCount(); ++id) {
+        const ValueSite& at = document_.site(id);
+        if (document_.isLive(id) && (at.kind == ValueSite::Kind::Param || at.kind == ValueSite::Kind::Config))
+            sites_.emplace(siteKey(at), id);
+    }
 }
 
 std::optional<ParamValue> DeveloperMode::current(const ParamRef& ref) const
@@ -296,7 +323,11 @@ void DeveloperMode::requestSave()
     Log::write("script saved to ", scriptPath_);
 }
 
-bool DeveloperMode::hasUnsavedChanges() const { return history_ && history_->isModified(); }
+// Edits that were all set back leave nothing unsaved.
+bool DeveloperMode::hasUnsavedChanges() const
+{
+    return history_ && history_->isModified() && document_.bytes() != saved_.bytes();
+}
 
 std::string DeveloperMode::savedTextOf(const ParamRef& ref, const ScriptDocument& from) const
 {
@@ -314,7 +345,7 @@ std::string DeveloperMode::savedTextOf(const ParamRef& ref, const ScriptDocument
 
 std::optional<std::string> DeveloperMode::savedText(const ParamRef& ref) const
 {
-    if (!hasUnsavedChanges())
+    if (!history_->isModified())
         return std::nullopt;
     std::string saved = savedTextOf(ref, saved_);
     if (saved == savedTextOf(ref, document_))

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace democore {
@@ -80,6 +81,9 @@ public:
 private:
     // The live site of one number (or the text) of a value; nothing when it has none.
     std::optional<ScriptDocument::SiteId> site(const ParamRef& ref, int component) const;
+    // Parameter and config sites by target; they come and go only with a load.
+    static std::string siteKey(const ValueSite& site);
+    void indexSites();
     std::string savedTextOf(const ParamRef& ref, const ScriptDocument& from) const;
     // The value now: the store's, or a config key's as its text reads.
     std::optional<ParamValue> current(const ParamRef& ref) const;
@@ -95,6 +99,7 @@ private:
     Hooks hooks_;
     ScriptDocument document_;
     ScriptDocument saved_; // the document as last read or saved
+    std::unordered_map<std::string, ScriptDocument::SiteId> sites_;
     std::optional<EditHistory> history_;
     // The edit the panel has open: its value as last sent, and whether it was refused.
     std::optional<ParamRef> open_;

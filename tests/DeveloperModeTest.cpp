@@ -178,3 +178,192 @@ TEST_F(DeveloperModeTest, TheRecoveryFileHoldsUnsavedEditsAndIsNotWrittenWithout
 }
 
 } // namespace
+
+namespace {
+
+// The demo's start as the scenes' init does it: what is read between the marks.
+void sceneStart(DeveloperMode& mode, Params& params)
+{
+    mode.initReads().beginInit();
+    params.getInt("title", "steps");
+    params.getFloat("title", "glow");
+    params.getVector3("title", "pos");
+    mode.initReads().endInit();
+}
+
+} // namespace
+
+TEST_F(DeveloperModeTest, AValueReadOnlyAtTheScenesStartRestartsThemWhenItChanges)
+{
+    using Request = DeveloperMode::Request;
+    const ParamRef steps{"title", "steps", ParamType::Int};
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    const ParamRef pos{"title", "pos", ParamType::Vector3};
+    sceneStart(mode, params);
+    params.getFloat("title", "glow"); // a frame reads it too
+    EXPECT_TRUE(mode.restartsScenes(steps));
+    EXPECT_TRUE(mode.restartsScenes(pos));
+    EXPECT_FALSE(mode.restartsScenes(glow));
+    EXPECT_FALSE(mode.restartsScenes({"title", "flash", ParamType::Bool})) << "never read";
+    EXPECT_FALSE(mode.restartsScenes({"title", "steps", ParamType::Float})) << "another table";
+
+    edit(glow, {0.5f});
+    EXPECT_EQ(mode.takeRequest(), Request::None);
+    edit(steps, {7, 8});
+    EXPECT_EQ(mode.takeRequest(), Request::RestartScenes);
+    EXPECT_EQ(mode.takeRequest(), Request::None) << "asked once";
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        Request expected;
+    } steps_[] = {
+        {"undo of the count", [this] { mode.requestUndo(); }, Request::RestartScenes},
+        {"undo of the float", [this] { mode.requestUndo(); }, Request::None},
+        {"redo of the float", [this] { mode.requestRedo(); }, Request::None},
+        {"redo of the count", [this] { mode.requestRedo(); }, Request::RestartScenes},
+        {"the count set back", [this, steps] { mode.requestRevert(steps); }, Request::RestartScenes},
+        {"the float set back", [this, glow] { mode.requestRevert(glow); }, Request::None},
+    };
+    for (const auto& s : steps_) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(mode.takeRequest(), s.expected);
+    }
+    EXPECT_TRUE(mode.history().canUndo()) << "a restart keeps the history";
+
+    // Another start that no longer reads the count forgets it.
+    mode.initReads().beginInit();
+    mode.initReads().endInit();
+    EXPECT_FALSE(mode.restartsScenes(steps));
+}
+
+TEST_F(DeveloperModeTest, OneValueIsSetBackToItsSavedTextAsOneStep)
+{
+    const ParamRef pos{"title", "pos", ParamType::Vector3};
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    edit(pos, {Vector3(0.25f, 0.15f, 0.0f), Vector3(0.25f, 0.5f, 0.0f)}); // two numbers, two steps
+    edit(glow, {0.5f});
+    const std::string edited = mode.document().bytes();
+
+    mode.requestRevert(pos);
+    EXPECT_TRUE(holds(params, pos, Vector3(0.0f, 0.15f, 0.0f)));
+    EXPECT_EQ(mode.savedText(pos), std::nullopt);
+    EXPECT_EQ(mode.savedText(glow), "0.4") << "the other value keeps its change";
+    EXPECT_NE(mode.document().bytes().find("\tvector3 pos = 0.0 0.15 0.0\n"), std::string::npos);
+
+    mode.requestUndo(); // the whole setting back, both numbers
+    EXPECT_EQ(mode.document().bytes(), edited);
+    EXPECT_TRUE(holds(params, pos, Vector3(0.25f, 0.5f, 0.0f)));
+    mode.requestRedo();
+    mode.requestRevert(glow);
+    EXPECT_EQ(mode.document().bytes(), Script);
+    EXPECT_FALSE(mode.hasUnsavedChanges());
+
+    const std::size_t before = mode.history().steps();
+    mode.requestRevert(glow); // nothing to set back
+    EXPECT_EQ(mode.history().steps(), before);
+}
+
+TEST_F(DeveloperModeTest, TheConfigBlockIsListedAndEditableWhereItMeansSomethingWhileRunning)
+{
+    writeFile(path, std::string("config\n{\n\tsong = tune.ogg\n\tendtime = 9000\n\tjumptime = 1500\n\tsound = true\n"
+                                "\tdevelopermode = true\n}\n") +
+                        Script);
+    std::vector<ScriptConfig> applied;
+    DeveloperMode::Hooks hooks;
+    hooks.applyConfig = [&applied](const ScriptConfig& config) { applied.push_back(config); };
+    DeveloperMode withConfig(path, params, sync, hooks);
+    withConfig.load(false);
+    EXPECT_TRUE(applied.empty()) << "the start-up's config stands";
+
+    const auto values = withConfig.configValues();
+    ASSERT_EQ(values.size(), 5u);
+    const struct {
+        const char* key;
+        ParamValue value;
+        bool editable;
+    } expected[] = {{"song", std::string("tune.ogg"), false},
+                    {"endtime", 9000, false},
+                    {"jumptime", 1500, true},
+                    {"sound", true, true},
+                    {"developermode", true, false}};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(values[i].key, expected[i].key);
+        EXPECT_TRUE(storechecks::sameValue(values[i].value, expected[i].value));
+        EXPECT_EQ(values[i].editable, expected[i].editable);
+    }
+
+    const ParamRef jump{"", "jumptime", ParamType::Int, true};
+    withConfig.beginEdit(jump);
+    withConfig.updateEdit(jump, 2500);
+    withConfig.commitEdit(jump);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.back().jumpTime, 2500);
+    EXPECT_FALSE(applied.back().song) << "only the key edited";
+    EXPECT_NE(withConfig.document().bytes().find("\tjumptime = 2500\n"), std::string::npos);
+    EXPECT_EQ(withConfig.savedText(jump), "1500");
+
+    const ParamRef sound{"", "sound", ParamType::Bool, true};
+    withConfig.beginEdit(sound);
+    withConfig.updateEdit(sound, false);
+    withConfig.commitEdit(sound);
+    EXPECT_EQ(applied.back().sound, false);
+
+    withConfig.requestRevert(jump);
+    EXPECT_EQ(applied.back().jumpTime, 1500);
+    withConfig.requestUndo();
+    EXPECT_EQ(applied.back().jumpTime, 2500);
+}
+
+TEST_F(DeveloperModeTest, AConflictWaitsForTheMakersChoiceToReloadOrKeep)
+{
+    using Change = SaveDecisions::DiskChange;
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    const ParamRef steps{"title", "steps", ParamType::Int};
+    edit(glow, {0.5f});
+    edit(steps, {9});
+    std::string outside = Script;
+    outside.replace(outside.find("steps = 6"), 9, "steps = 4"); // the other program changed the same value
+    outside += "# a note from the text editor\n";
+    writeFile(path, outside);
+
+    EXPECT_EQ(mode.diskChange(), Change::Conflict);
+    EXPECT_TRUE(mode.hasConflict());
+    mode.requestSave();
+    EXPECT_EQ(fileBytes(path), outside) << "no choice yet: not saved over";
+
+    SCOPED_TRACE("reload");
+    mode.resolveConflict(true);
+    EXPECT_EQ(mode.takeRequest(), DeveloperMode::Request::Reload);
+    mode.load(); // what F2 does, asked for by the choice
+    EXPECT_FALSE(mode.hasConflict());
+    EXPECT_TRUE(holds(params, glow, 0.5f)) << "the edit that still finds its value is put back";
+    EXPECT_TRUE(holds(params, steps, 4)) << "the outside change of the other stands";
+    EXPECT_NE(mode.note().find("title steps"), std::string::npos) << mode.note();
+    EXPECT_NE(mode.document().bytes().find("# a note from the text editor"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(SaveDecisions::recoveryPath(path)));
+}
+
+TEST_F(DeveloperModeTest, KeepingTheDemosVersionLetsTheNextSaveWriteOverTheOutsideFile)
+{
+    using Change = SaveDecisions::DiskChange;
+    edit({"title", "glow", ParamType::Float}, {0.5f});
+    const std::string outside = std::string(Script) + "# outside\n";
+    writeFile(path, outside);
+    ASSERT_EQ(mode.diskChange(), Change::Conflict);
+
+    mode.resolveConflict(false);
+    EXPECT_FALSE(mode.hasConflict());
+    EXPECT_EQ(mode.takeRequest(), DeveloperMode::Request::None);
+    EXPECT_EQ(mode.diskChange(), Change::None) << "the file kept over is no new conflict";
+    EXPECT_TRUE(holds(params, {"title", "glow", ParamType::Float}, 0.5f));
+
+    writeFile(path, outside + "# again\n");
+    EXPECT_EQ(mode.diskChange(), Change::Conflict) << "a newer outside save is";
+    mode.resolveConflict(false);
+    mode.requestSave();
+    EXPECT_EQ(fileBytes(path), mode.document().bytes());
+    EXPECT_EQ(fileBytes(path).find("# outside"), std::string::npos);
+    EXPECT_FALSE(mode.hasUnsavedChanges());
+}
