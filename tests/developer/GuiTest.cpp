@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -244,4 +245,53 @@ TEST_F(GuiFeed, ADraggedValueReachesTheSinkAsOneEdit)
     for (std::size_t i = 1; i + 1 < sink.calls.size(); ++i)
         EXPECT_EQ(sink.calls[i].rfind("update summer.gain 0.5", 0), 0u) << sink.calls[i];
     EXPECT_FLOAT_EQ(std::get<float>(*params.find("summer", "gain", ParamType::Float)), 0.5f);
+}
+
+TEST_F(GuiFeed, TheChangedMarkSetsAValueBackAndAConflictsButtonsAnswerIt)
+{
+    RecordingParamSink sink;
+    sink.saved["summer.gain"] = "0.25";
+    sink.restarting.insert("summer.count");
+    sink.config.push_back({"jumptime", 1500, true});
+    sink.config.push_back({"song", std::string("tune.ogg"), false});
+    sink.conflict = true;
+    ParamPanel editing(&sink);
+    editing.setAllOpen(true);
+    shown = &editing;
+    frame();
+    // Clicks over the panel's left part, row by row, until the sink hears what is looked for.
+    const auto clickFor = [&](const std::string& call, float fromX, float toX) {
+        for (float y = FilterY; y < 400.0f; y += 4.0f)
+            for (float x = fromX; x < toX; x += 6.0f) {
+                click(x, y);
+                if (std::find(sink.calls.begin(), sink.calls.end(), call) != sink.calls.end())
+                    return true;
+            }
+        return false;
+    };
+    const float left = Width - 12.0f - 540.0f;
+    EXPECT_TRUE(clickFor("revert summer.gain", left, left + 40.0f)) << "no button beside the mark";
+    EXPECT_TRUE(clickFor("keep", left, left + 360.0f)) << "no choice for the conflict";
+    for (const std::string& call : sink.calls)
+        EXPECT_EQ(call.rfind("revert", 0) == 0, call == "revert summer.gain") << call;
+}
+
+TEST_F(GuiFeed, OnlyTheRowsOnScreenAreBuilt)
+{
+    // The same panel over stores of 2,000 and 200,000 values builds about as many vertices.
+    std::vector<int> vertices;
+    for (const int count : {2000, 200000}) {
+        params.reset();
+        for (int i = 0; i < count; ++i)
+            params.addFloat("huge", "value" + std::to_string(i), static_cast<float>(i));
+        RecordingParamSink sink;
+        ParamPanel editing(&sink);
+        editing.setAllOpen(true);
+        shown = &editing;
+        frame();
+        frame();
+        vertices.push_back(gui.vertexCount());
+    }
+    EXPECT_GT(vertices[0], 0);
+    EXPECT_LT(vertices[1], vertices[0] * 11 / 10 + 100) << vertices[0] << " then " << vertices[1];
 }
