@@ -1,7 +1,7 @@
 // What the live editor pays on a large script: opening a 200,000-line script as a document (the
 // load with its sites recorded, the line table) against the viewer's plain load of the same text,
 // and one step of a drag, on a parameter and on a trigger of a 100,000-line list.
-#include "core/Log.h"
+#include "LargeScript.h"
 #include "editing/EditHistory.h"
 #include "script/Params.h"
 #include "script/ScriptLoader.h"
@@ -9,45 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
-
-// 200,000 lines: 100,000 in namespace blocks of a few types, 100,000 in one trigger block.
-const std::string& largeScript()
-{
-    static const std::string text = [] {
-        std::string s;
-        for (int block = 0; block < 5000; ++block) {
-            s += "namespace scene" + std::to_string(block) + "\n{\n";
-            for (int i = 0; i < 4; ++i) {
-                s += "\tfloat speed" + std::to_string(i) + " = 0." + std::to_string(block % 97) + "5\n";
-                s += "\tvector3 pos" + std::to_string(i) + " = 1.0 -2.5 " + std::to_string(i) + "\n";
-                s += "\tcolor3 tint" + std::to_string(i) + " = 0.55 0.75 1.0\n";
-                s += "\tint count" + std::to_string(i) + " = " + std::to_string(block) + "\n";
-            }
-            s += "\tstring name = scene number " + std::to_string(block) + "\n}\n";
-        }
-        s += "trigger hits\n{\n";
-        for (int i = 0; i < 99998; ++i)
-            s += "\t" + std::to_string(i * 10) + " 100\n";
-        s += "}\n";
-        return s;
-    }();
-    return text;
-}
-
-class QuietLog {
-public:
-    QuietLog() { democore::Log::redirect(&sink_); }
-    ~QuietLog() { democore::Log::redirect(nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    std::ostringstream sink_;
-};
 
 democore::ScriptDocument openLarge(democore::Params& params, democore::SyncManager& sync)
 {

@@ -142,10 +142,13 @@ void DeveloperMode::indexSites()
 {
     // The document's own look-up walks every site: a panel row asks for its own many times a frame.
     sites_.clear();
+    configSites_.clear();
     for (ScriptDocument::SiteId id = 0; id < document_.siteCount(); ++id) {
         const ValueSite& at = document_.site(id);
         if (document_.isLive(id) && (at.kind == ValueSite::Kind::Param || at.kind == ValueSite::Kind::Config))
             sites_.emplace(siteKey(at), id);
+        if (document_.isLive(id) && at.kind == ValueSite::Kind::Config)
+            configSites_.push_back(id);
     }
 }
 
@@ -165,10 +168,8 @@ std::optional<ParamValue> DeveloperMode::current(const ParamRef& ref) const
 std::vector<DeveloperMode::ConfigValue> DeveloperMode::configValues() const
 {
     std::vector<ConfigValue> values;
-    for (ScriptDocument::SiteId id = 0; id < document_.siteCount(); ++id) {
+    for (const ScriptDocument::SiteId id : configSites_) {
         const ValueSite& at = document_.site(id);
-        if (!document_.isLive(id) || at.kind != ValueSite::Kind::Config)
-            continue;
         const ParamRef ref{"", at.key, ParamType::Float, true};
         if (const auto value = current(ref))
             // The song and the end time are read once, when the demo starts; developer mode off

@@ -100,6 +100,7 @@ private:
     ScriptDocument document_;
     ScriptDocument saved_; // the document as last read or saved
     std::unordered_map<std::string, ScriptDocument::SiteId> sites_;
+    std::vector<ScriptDocument::SiteId> configSites_; // in file order
     std::optional<EditHistory> history_;
     // The edit the panel has open: its value as last sent, and whether it was refused.
     std::optional<ParamRef> open_;

@@ -66,6 +66,8 @@ struct Gui::Context {
         // Nothing of the panel is written beside the demo.
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
+        // A press that misses a widget over the running picture must not carry the panel away.
+        io.ConfigWindowsMoveFromTitleBarOnly = true;
         io.BackendPlatformName = "sorrelvane";
         mapKeys(io);
         if (draw)

@@ -308,6 +308,36 @@ void ParamPanel::refresh(const Params& params, const std::string& currentScene, 
     }
 }
 
+void ParamPanel::header(const Section& section, const std::string& currentScene, bool forced)
+{
+    const bool open = forced || open_.count(section.ns) > 0;
+    ImGui::TableNextRow();
+    ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, ImGui::GetColorU32(ImGuiCol_Header));
+    ImGui::TableSetColumnIndex(0);
+    char label[160];
+    std::snprintf(label, sizeof label, "%s%s  (%d)###%s", section.ns.c_str(),
+                  section.ns == currentScene ? "  - now" : "", static_cast<int>(section.rows.size()),
+                  section.ns.c_str());
+    ImGui::SetNextItemOpen(open, ImGuiCond_Always);
+    const bool clicked = ImGui::TreeNodeEx(label, ImGuiTreeNodeFlags_NoTreePushOnOpen | ImGuiTreeNodeFlags_FramePadding |
+                                                      ImGuiTreeNodeFlags_SpanFullWidth);
+    // A forced section stays open; another follows its clicks.
+    if (!forced && clicked != open) {
+        if (clicked)
+            open_.insert(section.ns);
+        else
+            open_.erase(section.ns);
+    }
+}
+
+void ParamPanel::emptyLine()
+{
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextDisabled("no values");
+}
+
 void ParamPanel::buildConfig(const std::string& filter)
 {
     if (!sink_)
@@ -372,31 +402,37 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
 
     const bool sceneChanged = currentScene != openedFor_;
     openedFor_ = currentScene;
-    ParamPanel* editor = sink_ ? this : nullptr;
+    const bool forced = allOpen_ || !filter.empty();
+    if (sceneChanged && !currentScene.empty())
+        open_.insert(currentScene);
+    // One table of lines: each section's header and, while it is open, its rows ("no values" for
+    // none). Only the lines on screen are built, so a script of hundreds of thousands of values,
+    // in one namespace or in thousands, stays smooth.
+    lineStarts_.clear();
+    int lines = 0;
     for (const Section& section : sections_) {
-        const std::string& ns = section.ns;
-        const int shown = static_cast<int>(section.rows.size());
-        if (allOpen_ || !filter.empty())
-            ImGui::SetNextItemOpen(true, ImGuiCond_Always);
-        else if (ns == currentScene && sceneChanged)
-            ImGui::SetNextItemOpen(true, ImGuiCond_Always);
-        char label[160];
-        std::snprintf(label, sizeof label, "%s%s  (%d)###%s", ns.c_str(), ns == currentScene ? "  - now" : "", shown,
-                      ns.c_str());
-        if (!ImGui::CollapsingHeader(label))
-            continue;
-        if (shown == 0) {
-            ImGui::TextDisabled("no values");
-            continue;
-        }
-        if (!beginValueTable(ns.c_str()))
-            continue;
-        // Only the rows on screen are built: a script of hundreds of thousands of values stays smooth.
+        lineStarts_.push_back(lines);
+        lines += 1 + (forced || open_.count(section.ns) > 0 ? std::max<int>(1, static_cast<int>(section.rows.size())) : 0);
+    }
+    if (lines > 0 && beginValueTable("##values")) {
+        ParamPanel* editor = sink_ ? this : nullptr;
         ImGuiListClipper clipper;
-        clipper.Begin(shown);
-        while (clipper.Step())
-            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-                row(ns, section.rows[static_cast<std::size_t>(i)], editor);
+        clipper.Begin(lines);
+        while (clipper.Step()) {
+            auto at = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), clipper.DisplayStart) - 1;
+            for (int line = clipper.DisplayStart; line < clipper.DisplayEnd; ++line) {
+                while (at + 1 != lineStarts_.end() && *(at + 1) <= line)
+                    ++at;
+                const Section& section = sections_[static_cast<std::size_t>(at - lineStarts_.begin())];
+                const int index = line - *at - 1;
+                if (index < 0)
+                    header(section, currentScene, forced);
+                else if (section.rows.empty())
+                    emptyLine();
+                else
+                    row(section.ns, section.rows[static_cast<std::size_t>(index)], editor);
+            }
+        }
         ImGui::EndTable();
     }
     buildConfig(filter);

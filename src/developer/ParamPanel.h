@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ private:
     };
     void refresh(const Params& params, const std::string& currentScene, const std::string& filter);
     void buildConfig(const std::string& filter);
+    void header(const Section& section, const std::string& currentScene, bool forced);
+    static void emptyLine();
 
     ParamEditSink* sink_;
     ParamEditTracker tracker_;
@@ -87,6 +90,8 @@ private:
     float placedAt_ = 0.0f; // the font size the window was last placed and sized for
     std::vector<Section> sections_;
     std::optional<Key> cachedFor_;
+    std::set<std::string> open_;    // the sections opened, by namespace
+    std::vector<int> lineStarts_;   // each section's first line in the table this frame
 };
 
 } // namespace democore
