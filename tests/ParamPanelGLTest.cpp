@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -174,4 +175,43 @@ TEST(ParamPanelPictures, OverTheSummerScene)
         app.reset();
     }
 #endif
+}
+
+// The real scenes on the real data set: what they read only when they start is found while
+// they start, and an edit of it (or its undo) restarts them in the next frame, the history kept.
+TEST(ParamPanelLiveTuning, AValueTheScenesReadOnlyAtStartRestartsThemWhenEdited)
+{
+    copyDataSetWithoutMusic();
+    LogCapture log;
+    auto app = std::make_unique<Application>(windowed(Width, Height), true);
+    if (!app->isReady())
+        GTEST_SKIP() << "no window (run under xvfb-run)";
+    System::instance().setEndTime(600000);
+    app->enableParamPanel();
+    app->loadAndStart();
+    app->runFrame();
+    DeveloperMode* mode = app->developerMode();
+    ASSERT_NE(mode, nullptr);
+    const ParamRef stars{"yore", "starcount", ParamType::Int};
+    ASSERT_TRUE(mode->restartsScenes(stars));
+    EXPECT_FALSE(mode->restartsScenes({"title", "starcount", ParamType::Int})) << "not read";
+
+    const std::string restart = "a value the scenes read when they start changed: restarting the scenes";
+    const auto restarts = [&log, &restart] {
+        const auto lines = log.messages();
+        return std::count(lines.begin(), lines.end(), restart);
+    };
+    const int count = std::get<int>(*Params::instance().find("yore", "starcount", ParamType::Int));
+    mode->beginEdit(stars);
+    mode->updateEdit(stars, count + 1);
+    mode->commitEdit(stars);
+    app->runFrame();
+    EXPECT_EQ(restarts(), 1);
+    app->runFrame();
+    EXPECT_EQ(restarts(), 1) << "once for one change";
+    mode->requestUndo();
+    app->runFrame();
+    EXPECT_EQ(restarts(), 2);
+    EXPECT_TRUE(mode->history().canRedo()) << "the restart keeps the history";
+    EXPECT_TRUE(mode->restartsScenes(stars)) << "and learns the start's reads again";
 }
