@@ -2,7 +2,7 @@
 // developer keys, the Gui fed by the window and ImGui's OpenGL 2 renderer over the frame, read
 // back before the swap. Hidden, it builds and draws nothing; a program that did not ask for it
 // (the capture) never shows it. With SORRELVANE_PANEL_PNG_DIR set, frames of the Summer scene
-// under the panel at 768 and 1080 lines are written there as PNG files.
+// under the panel at 768 and 1080 lines, one value edited, are written there as PNG files.
 #include "Application.h"
 #include "System.h"
 #include "render/GLProbe.h"
@@ -155,6 +155,16 @@ TEST(ParamPanelPictures, OverTheSummerScene)
         app->loadAndStart();
         app->startAt(44000);
         pressF5(*app);
+        // One value changed and not saved, so its mark shows.
+        if (DeveloperMode* mode = app->developerMode()) {
+            const auto& floats = Params::instance().namespaces().at("summer").floats;
+            if (!floats.empty()) {
+                const ParamRef ref{"summer", floats.begin()->first, ParamType::Float};
+                mode->beginEdit(ref);
+                mode->updateEdit(ref, floats.begin()->second * 1.25f + 0.05f);
+                mode->commitEdit(ref);
+            }
+        }
         // The scene's own values, then every colour of the script through the filter.
         for (const std::string filter : {"", "color"}) {
             app->paramPanel()->setFilter(filter);
