@@ -55,8 +55,9 @@ void ReloadOnSave::update(Demo& demo, int nowMs, DeveloperMode* developerMode)
         case SaveDecisions::DiskChange::Reload:
             break;
         case SaveDecisions::DiskChange::Conflict:
-            demo.loadProblems().add(LoadProblems::Source::Script,
-                                    "script changed on disk while edits are unsaved: the demo keeps its version");
+            demo.loadProblems().add(
+                LoadProblems::Source::Script,
+                "script changed on disk while edits are unsaved: reload it or keep the demo's version (F5)");
             [[fallthrough]];
         case SaveDecisions::DiskChange::None:
             if (scriptSaved)

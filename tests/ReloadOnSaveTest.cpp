@@ -182,3 +182,62 @@ TEST_F(ReloadOnSaveTest, TheOwnSaveAnotherProgramsSaveAndAConflictAreToldApartBy
         demo->loadProblems().replace(LoadProblems::Source::Script, LoadProblems());
     }
 }
+
+// After a conflict the maker chooses in the panel: reload reads the other program's file as F2
+// does in the demo's next frame (the scenes restarted, the edit that no longer fits named), keep
+// leaves everything and lets the next save write over it. Either way the problem line goes.
+TEST_F(ReloadOnSaveTest, AConflictEndsWithTheMakersChoice)
+{
+    const std::string path = "live/script.txt";
+    const std::string original = "namespace title\n{\n\tfloat glow = 0.4\n}\n";
+    const std::string outside = "namespace title\n{\n\tfloat glow = 0.9\n}\n";
+    const ParamRef glow{"title", "glow", ParamType::Float};
+    std::filesystem::create_directories("live");
+    const bool wasDeveloper = System::instance().isDeveloperMode();
+    System::instance().setDeveloperMode(true); // the demo takes the choice in developer mode only
+    int start = 0;
+    for (const bool reloads : {true, false}) {
+        SCOPED_TRACE(reloads ? "reload" : "keep");
+        writeFile(path, original);
+        Params params;
+        SyncManager sync;
+        DeveloperMode::Hooks hooks;
+        hooks.problems = &demo->loadProblems();
+        DeveloperMode mode(path, params, sync, hooks);
+        mode.load();
+        demo->setDeveloperMode(&mode);
+        auto watched = std::make_shared<FakeFileWatch::Feed>();
+        ReloadOnSave live(std::make_unique<FakeFileWatch>(watched), path);
+        mode.beginEdit(glow);
+        mode.updateEdit(glow, 0.5f);
+        mode.commitEdit(glow);
+        writeFile(path, outside);
+        watched->queued = {{"live/", "script.txt"}};
+        for (int i = 0; i < 50; ++i)
+            live.update(*demo, start + 10 * i, &mode);
+        start += 1000;
+        ASSERT_TRUE(mode.hasConflict());
+
+        const int initsBefore = scene->inits;
+        mode.resolveConflict(reloads);
+        demo->update();
+        demo->update();
+        EXPECT_FALSE(mode.hasConflict());
+        EXPECT_EQ(scene->inits - initsBefore, reloads ? 1 : 0);
+        EXPECT_FLOAT_EQ(std::get<float>(*params.find("title", "glow", ParamType::Float)), reloads ? 0.9f : 0.5f);
+        const auto problems = demo->loadProblems().problems();
+        EXPECT_TRUE(std::none_of(problems.begin(), problems.end(), [](const auto& p) {
+            return p.text.find("changed on disk") != std::string::npos;
+        }));
+        if (reloads) {
+            EXPECT_NE(mode.note().find("title glow"), std::string::npos) << mode.note();
+        } else {
+            mode.requestSave();
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mode.document().bytes());
+        }
+        demo->setDeveloperMode(nullptr);
+        demo->loadProblems().replace(LoadProblems::Source::Script, LoadProblems());
+    }
+    System::instance().setDeveloperMode(wasDeveloper);
+}
