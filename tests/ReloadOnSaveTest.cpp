@@ -110,6 +110,28 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 } // namespace
 
+// The live tuning of the script at path with the demo, its watch fed by the test, and the float
+// title.glow edited to 0.5 and not saved.
+struct EditedScript {
+    EditedScript(Demo& demo, const std::string& path)
+        : mode(path, params, sync, DeveloperMode::Hooks{{}, {}, &demo.loadProblems()}),
+          live(std::make_unique<FakeFileWatch>(watched), path)
+    {
+        mode.load();
+        demo.setDeveloperMode(&mode);
+        const ParamRef glow{"title", "glow", ParamType::Float};
+        mode.beginEdit(glow);
+        mode.updateEdit(glow, 0.5f);
+        mode.commitEdit(glow);
+    }
+
+    Params params;
+    SyncManager sync;
+    DeveloperMode mode;
+    std::shared_ptr<FakeFileWatch::Feed> watched = std::make_shared<FakeFileWatch::Feed>();
+    ReloadOnSave live;
+};
+
 // With the live tuning the script's bytes decide: the demo's own save neither restarts the scenes
 // nor drops the history; another program's save reloads as before and starts a new history; with
 // unsaved edits it is a conflict that keeps the demo's version and says so.
@@ -130,23 +152,16 @@ TEST_F(ReloadOnSaveTest, TheOwnSaveAnotherProgramsSaveAndAConflictAreToldApartBy
     const std::string path = "live/script.txt";
     const std::string original = "namespace title\n{\n\tfloat glow = 0.4\n}\n";
     const std::string outside = "namespace title\n{\n\tfloat glow = 0.9\n}\n";
-    const ParamRef glow{"title", "glow", ParamType::Float};
     std::filesystem::create_directories("live");
     int start = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, original);
-        Params params;
-        SyncManager sync;
-        DeveloperMode mode(path, params, sync);
-        mode.load();
-        demo->setDeveloperMode(&mode);
-        auto watched = std::make_shared<FakeFileWatch::Feed>();
-        ReloadOnSave live(std::make_unique<FakeFileWatch>(watched), path);
-
-        mode.beginEdit(glow);
-        mode.updateEdit(glow, 0.5f);
-        mode.commitEdit(glow);
+        EditedScript edited(*demo, path);
+        DeveloperMode& mode = edited.mode;
+        Params& params = edited.params;
+        auto& watched = edited.watched;
+        ReloadOnSave& live = edited.live;
         if (c.then == Then::OwnSave) {
             mode.requestSave();
         } else {
@@ -191,7 +206,6 @@ TEST_F(ReloadOnSaveTest, AConflictEndsWithTheMakersChoice)
     const std::string path = "live/script.txt";
     const std::string original = "namespace title\n{\n\tfloat glow = 0.4\n}\n";
     const std::string outside = "namespace title\n{\n\tfloat glow = 0.9\n}\n";
-    const ParamRef glow{"title", "glow", ParamType::Float};
     std::filesystem::create_directories("live");
     const bool wasDeveloper = System::instance().isDeveloperMode();
     System::instance().setDeveloperMode(true); // the demo takes the choice in developer mode only
@@ -199,18 +213,11 @@ TEST_F(ReloadOnSaveTest, AConflictEndsWithTheMakersChoice)
     for (const bool reloads : {true, false}) {
         SCOPED_TRACE(reloads ? "reload" : "keep");
         writeFile(path, original);
-        Params params;
-        SyncManager sync;
-        DeveloperMode::Hooks hooks;
-        hooks.problems = &demo->loadProblems();
-        DeveloperMode mode(path, params, sync, hooks);
-        mode.load();
-        demo->setDeveloperMode(&mode);
-        auto watched = std::make_shared<FakeFileWatch::Feed>();
-        ReloadOnSave live(std::make_unique<FakeFileWatch>(watched), path);
-        mode.beginEdit(glow);
-        mode.updateEdit(glow, 0.5f);
-        mode.commitEdit(glow);
+        EditedScript edited(*demo, path);
+        DeveloperMode& mode = edited.mode;
+        Params& params = edited.params;
+        auto& watched = edited.watched;
+        ReloadOnSave& live = edited.live;
         writeFile(path, outside);
         watched->queued = {{"live/", "script.txt"}};
         for (int i = 0; i < 50; ++i)
