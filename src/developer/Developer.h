@@ -5,8 +5,10 @@
 // watch over Linux inotify and the scheduler that turns saved files into reloads. The parameter
 // panel over Dear ImGui: the Gui (context, input fed from the window, font for the window's
 // height, ImGui's OpenGL 2 renderer), the panel's window over the parameter store, the sink its
-// edits go to and the tracker that turns widget frames into edits, and the gate that keeps the
-// developer keys and the strip's pointer from the demo while the panel uses them. Stands above
+// edits go to and the tracker that turns widget frames into edits, the gate that keeps the
+// developer keys and the strip's pointer from the demo while the panel uses them, and the
+// watch over the store's reads that tells which values the scenes read only when they start.
+// Stands above
 // the scenes, so no scene can reach it, and below the wiring that switches it on. Depends on
 // core, window (the GL view, drawing scale and pointer), sync (the timeline model), script (the
 // parameter store), resources (fonts), render (the overlay helpers), OpenGL through GLEW, Dear
@@ -18,6 +20,7 @@
 #include "developer/GLObjectCount.h"
 #include "developer/GLStatsFile.h"
 #include "developer/Gui.h"
+#include "developer/InitReads.h"
 #include "developer/InotifyFileWatch.h"
 #include "developer/InputGate.h"
 #include "developer/ParamEditSink.h"

@@ -252,3 +252,33 @@ TEST(EditHistory, AStringsWordsComeAndGoWithTheBlankBeforeThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditHistory, AGroupOfEditsIsUndoneAndRedoneAsOneStep)
+{
+    Loaded loaded(Script);
+    EditHistory& history = *loaded.history;
+    ASSERT_TRUE(history.setText(loaded.site("title", "speed"), "2"));
+    history.beginGroup();
+    ASSERT_TRUE(history.setText(loaded.site("title", "tint", 0), "0.25"));
+    ASSERT_TRUE(history.setText(loaded.site("title", "tint", 2), "0.75"));
+    history.endGroup();
+    const std::string grouped = loaded.document.bytes();
+    ASSERT_TRUE(history.setText(loaded.site("fade", "time"), "6000")); // after the group: a step of its own
+
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(loaded.document.bytes(), grouped);
+    ASSERT_TRUE(history.undo()); // both numbers of the group
+    EXPECT_NE(loaded.document.bytes().find("color3 tint = 0.5 0.5 0.5"), std::string::npos);
+    EXPECT_NE(loaded.document.bytes().find("speed = 2"), std::string::npos) << "the step before the group stays";
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(loaded.document.bytes(), grouped);
+    EXPECT_EQ(loaded.storesAre(grouped), "");
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(loaded.document.bytes(), Script);
+    EXPECT_FALSE(history.isModified());
+}
+
+} // namespace
