@@ -124,7 +124,8 @@ static void BM_ParamPanelLargeScriptFrame(benchmark::State& state)
         gui.beginFrame(input);
         panel.build(tuning.params, "scene17");
         gui.endFrame();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto took = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(took).count());
     }
     state.counters["longest_ms"] = longest;
     state.counters["vertices"] = gui.vertexCount();

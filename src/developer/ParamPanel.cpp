@@ -319,8 +319,9 @@ void ParamPanel::header(const Section& section, const std::string& currentScene,
                   section.ns == currentScene ? "  - now" : "", static_cast<int>(section.rows.size()),
                   section.ns.c_str());
     ImGui::SetNextItemOpen(open, ImGuiCond_Always);
-    const bool clicked = ImGui::TreeNodeEx(label, ImGuiTreeNodeFlags_NoTreePushOnOpen | ImGuiTreeNodeFlags_FramePadding |
-                                                      ImGuiTreeNodeFlags_SpanFullWidth);
+    const ImGuiTreeNodeFlags flags =
+        ImGuiTreeNodeFlags_NoTreePushOnOpen | ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_SpanFullWidth;
+    const bool clicked = ImGui::TreeNodeEx(label, flags);
     // A forced section stays open; another follows its clicks.
     if (!forced && clicked != open) {
         if (clicked)
@@ -412,7 +413,8 @@ void ParamPanel::build(const Params& params, const std::string& currentScene)
     int lines = 0;
     for (const Section& section : sections_) {
         lineStarts_.push_back(lines);
-        lines += 1 + (forced || open_.count(section.ns) > 0 ? std::max<int>(1, static_cast<int>(section.rows.size())) : 0);
+        const bool open = forced || open_.count(section.ns) > 0;
+        lines += 1 + (open ? std::max<int>(1, static_cast<int>(section.rows.size())) : 0);
     }
     if (lines > 0 && beginValueTable("##values")) {
         ParamPanel* editor = sink_ ? this : nullptr;

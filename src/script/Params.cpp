@@ -94,32 +94,38 @@ bool Params::getBool(const std::string& ns, const std::string& key)
 
 unsigned int Params::getBlendmode(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::blendmodes, "blendmode", 0u, readObserver_, ParamType::Blendmode);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::blendmodes, "blendmode", 0u,
+                  readObserver_, ParamType::Blendmode);
 }
 
 Range Params::getRange(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::ranges, "range", Range(0.0f, 0.0f), readObserver_, ParamType::Range);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::ranges, "range", Range(0.0f, 0.0f),
+                  readObserver_, ParamType::Range);
 }
 
 Vector3 Params::getVector3(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::vector3s, "Vector3", Vector3(0.0f, 0.0f, 0.0f), readObserver_, ParamType::Vector3);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::vector3s, "Vector3", Vector3(0.0f, 0.0f, 0.0f),
+                  readObserver_, ParamType::Vector3);
 }
 
 Color3 Params::getColor3(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::color3s, "Color3", Color3(0.0f, 0.0f, 0.0f), readObserver_, ParamType::Color3);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::color3s, "Color3", Color3(0.0f, 0.0f, 0.0f),
+                  readObserver_, ParamType::Color3);
 }
 
 Color4 Params::getColor4(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::color4s, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f), readObserver_, ParamType::Color4);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::color4s, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f),
+                  readObserver_, ParamType::Color4);
 }
 
 std::string Params::getString(const std::string& ns, const std::string& key)
 {
-    return lookUp(namespaces_, ns, key, &ParamNamespace::strings, "string", std::string(), readObserver_, ParamType::String);
+    return lookUp(namespaces_, ns, key, &ParamNamespace::strings, "string", std::string(),
+                  readObserver_, ParamType::String);
 }
 
 float Params::getFloat(const std::string& key) { return getFloat(currentNamespace_, key); }
