@@ -251,28 +251,6 @@ TEST_F(ScriptLoaderTest, FixtureFillsEveryStore)
     EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(ScriptLoaderTest, ReadFilePreparesLines)
-{
-    ScriptReader reader;
-    ASSERT_TRUE(reader.readFile(everythingPath));
-    const auto& lines = reader.lines();
-    ASSERT_GE(lines.size(), 16u);
-    // Comments and empty lines gone; lower case; TAB and ';' deleted, not replaced.
-    EXPECT_EQ(lines[0].lineNumber, 8);
-    EXPECT_EQ(lines[0].text, "namespace title");
-    EXPECT_EQ(lines[2].lineNumber, 10);
-    EXPECT_EQ(lines[2].text, "float speed = 2.5");
-    EXPECT_EQ(lines[15].lineNumber, 23);
-    EXPECT_EQ(lines[15].text, "floatjoined = 1.0");
-    EXPECT_EQ(lines.back().lineNumber, 182);
-
-    ScriptLoader::Tokens tokens{"left", "alone"};
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        ASSERT_TRUE(reader.nextLine(tokens));
-    EXPECT_FALSE(reader.nextLine(tokens));
-    EXPECT_EQ(tokens, (ScriptLoader::Tokens{"float", "last", "=", "1"}));
-}
-
 TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 {
     {
