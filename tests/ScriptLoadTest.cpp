@@ -258,7 +258,7 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
         loadLikeTheDemo(everythingPath);
     }
     LogCapture log;
-    EXPECT_TRUE(loadLikeTheDemo("no/such/script.txt"));
+    EXPECT_FALSE(loadLikeTheDemo("no/such/script.txt"));
     EXPECT_EQ(log.messages(), (std::vector<std::string>{
                                   "loading script no/such/script.txt",
                                   "ScriptLoader::readFile() - cannot open file no/such/script.txt for reading!",
@@ -270,7 +270,7 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 
     // A directory is no script either.
     log.clear();
-    EXPECT_TRUE(loadLikeTheDemo(FIXTURE_DIR));
+    EXPECT_FALSE(loadLikeTheDemo(FIXTURE_DIR));
     EXPECT_EQ(log.messages().size(), 4u);
     EXPECT_EQ(Params::instance().getFloat("title", "speed"), 2.5f);
 }
