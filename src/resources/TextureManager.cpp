@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "resources/FBOManager.h"
 #include "resources/ImageDecoder.h"
+#include "resources/TextureSampling.h"
 
 #include <GL/glew.h>
 
@@ -153,12 +154,9 @@ void TextureManager::bindTexture(const std::string& name, unsigned int unit)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
-    if (next.repeatWrap != previous.repeatWrap) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (next.repeatWrap != previous.repeatWrap)
+        clampTextureEdges();
+    clampTextureEdges();
 
     texture->second.bind(unit);
     slot = name;
