@@ -53,9 +53,7 @@ bool isRenderTarget(const std::string& name)
     const FBOManager* fbo = textures.fboManager();
     if (!fbo || !fbo->initialised())
         return false;
-    const int size = image->second.width;
-    return image->second.height == size &&
-           std::find(FBOManager::sizes.begin(), FBOManager::sizes.end(), size) != FBOManager::sizes.end();
+    return FBOManager::isTargetSize(image->second.width, image->second.height);
 }
 
 void drawTextureFullscreen(const std::string& name)

@@ -71,6 +71,11 @@ std::string glText(GLenum which)
 
 FBOManager::FBOManager() : exitHandler_([](int status) { std::exit(status); }) {}
 
+bool FBOManager::isTargetSize(int width, int height)
+{
+    return width == height && indexOf(width) >= 0;
+}
+
 int FBOManager::indexOf(int size)
 {
     for (std::size_t i = 0; i < sizes.size(); ++i)

@@ -12,18 +12,6 @@
 
 namespace democore {
 
-namespace {
-
-bool fboSize(int size)
-{
-    for (const int s : FBOManager::sizes)
-        if (s == size)
-            return true;
-    return false;
-}
-
-} // namespace
-
 TextureManager& TextureManager::instance()
 {
     static TextureManager manager;
@@ -187,7 +175,7 @@ void TextureManager::bindTextureFBO(const std::string& name)
         return;
     }
     const int size = image->second.width;
-    if (fboManager_ && image->second.height == size && fboSize(size)) {
+    if (fboManager_ && FBOManager::isTargetSize(size, image->second.height)) {
         fboManager_->bindTextureFBO(size, texture->second.glName());
         return;
     }
