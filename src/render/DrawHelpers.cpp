@@ -135,7 +135,7 @@ void drawNoiseOverlay(float minAlpha, float alpha)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     TextureManager& textures = TextureManager::instance();
-    const std::string noise = NoiseImages[demomath::rand() % 3];
+    const std::string noise = randomNoiseImage();
     textures.bindTexture(noise, GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

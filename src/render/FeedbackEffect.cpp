@@ -97,7 +97,7 @@ void FeedbackEffect::apply(float time)
     textures.bindTexture(targetName_, GL_TEXTURE0);
     textures.bindTexture(targetName_, GL_TEXTURE1);
     textures.bindTexture(feedTexture_, GL_TEXTURE2);
-    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE3);
+    textures.bindTexture(randomNoiseImage(), GL_TEXTURE3);
 
     if (shader) {
         shader->bind();

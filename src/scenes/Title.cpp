@@ -75,7 +75,7 @@ void Title::drawLogos(bool feedbackPass)
 
     textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
     textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
-    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE2);
+    textures.bindTexture(randomNoiseImage(), GL_TEXTURE2);
 
     Shader* shader = ShaderManager::instance().getShader("title");
     if (shader) {
