@@ -472,7 +472,7 @@ TEST_P(FromMemory, SaysWhatTheFileLoadSaysAndRegistersNothing)
     std::vector<std::string> fromFile;
     {
         LogCapture log;
-        loadDemoScript(path);
+        ResourceBlocks::loadScript(path);
         fromFile = log.messages();
     }
     const std::size_t events = SyncManager::instance().events().size();

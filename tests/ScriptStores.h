@@ -12,7 +12,6 @@
 #include "resources/MeshManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
 
 inline void resetScriptStores()
 {
@@ -33,7 +32,7 @@ inline void resetScriptStores()
 // Answers whether the file could be read.
 inline bool loadLikeTheDemo(const std::string& path)
 {
-    const democore::ScriptLoadResult result = loadDemoScript(path);
+    const democore::ScriptLoadResult result = democore::ResourceBlocks::loadScript(path);
     democore::applyConfig(result.config);
     return result.read;
 }

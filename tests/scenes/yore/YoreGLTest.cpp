@@ -3,11 +3,11 @@
 // number of GL textures flat.
 #include "sync/SyncManager.h"
 #include "resources/FontManager.h"
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
 #include "support/SceneGLTest.h"
 #include "support/LogCapture.h"
 
@@ -32,7 +32,7 @@ protected:
         TextureManager& textures = TextureManager::instance();
         textures.clear();
         textures.startUp();
-        loadDemoScript("data/script.txt");
+        ResourceBlocks::loadScript("data/script.txt");
         textures.loadImages(graphics);
         textures.uploadTextures();
         ShaderManager::instance().releaseAll();

@@ -6,10 +6,10 @@
 
 #include "sync/SyncManager.h"
 #include "resources/FontManager.h"
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
 #include "support/SceneGLTest.h"
 #include "support/LogCapture.h"
 
@@ -45,7 +45,7 @@ protected:
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
         Params::instance().reset();
-        loadDemoScript("data/script.txt");
+        ResourceBlocks::loadScript("data/script.txt");
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
