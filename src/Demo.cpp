@@ -157,15 +157,10 @@ void Demo::saveEdits()
         developerMode_->requestSave();
 }
 
-void Demo::updateDeveloperKeys()
-{
-    developerKeys_.duringUpdate(System::instance(), *this);
-}
-
 void Demo::update()
 {
     if (System::instance().isDeveloperMode())
-        updateDeveloperKeys();
+        developerKeys_.duringUpdate(System::instance(), *this);
     if (!running_)
         return;
     const int t = System::instance().getTime();

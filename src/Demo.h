@@ -76,8 +76,6 @@ public:
     LoadProblems& loadProblems() { return loadProblems_; }
 
 private:
-    void updateDeveloperKeys();
-
     std::map<std::string, std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Scene>> retired_;
     std::vector<std::unique_ptr<TimelineEntry>> timeline_;
