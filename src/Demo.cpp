@@ -162,11 +162,6 @@ void Demo::saveEdits()
         developerMode_->requestSave();
 }
 
-void Demo::updateDeveloperKeys()
-{
-    developerKeys_.duringUpdate(System::instance(), *this);
-}
-
 void Demo::takeLiveTuningRequest()
 {
     switch (developerMode_ ? developerMode_->takeRequest() : DeveloperMode::Request::None) {
@@ -183,7 +178,7 @@ void Demo::takeLiveTuningRequest()
 void Demo::update()
 {
     if (System::instance().isDeveloperMode()) {
-        updateDeveloperKeys();
+        developerKeys_.duringUpdate(System::instance(), *this);
         takeLiveTuningRequest();
     }
     if (!running_)

@@ -76,7 +76,6 @@ public:
     LoadProblems& loadProblems() { return loadProblems_; }
 
 private:
-    void updateDeveloperKeys();
     // A restart of the scenes, or an F2, the live tuning asked for since the last frame.
     void takeLiveTuningRequest();
 

@@ -22,9 +22,7 @@ SetupChoice runSetupDialog()
 
 void loadScript(const std::string& path, LoadProblems* problems)
 {
-    ScriptLoader loader;
-    ResourceBlocks::registerWith(loader);
-    const ScriptLoadResult result = loader.load(path);
+    const ScriptLoadResult result = ResourceBlocks::loadScript(path);
     applyConfig(result.config);
     // Each load replaces the script's share of the list; the shaders' share stays.
     if (problems)

@@ -84,8 +84,6 @@ public:
     static constexpr int LoadingBarIntervalMs = 100;
     void addLoadTotal(int n) { loadTotal_ += n; }
     void addLoadDone(int n) { loadDone_ += n; }
-    int loadTotal() const { return loadTotal_; }
-    int loadDone() const { return loadDone_; }
     void drawLoadingBar();
 
     // The demo clock.

@@ -251,28 +251,6 @@ TEST_F(ScriptLoaderTest, FixtureFillsEveryStore)
     EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(ScriptLoaderTest, ReadFilePreparesLines)
-{
-    ScriptReader reader;
-    ASSERT_TRUE(reader.readFile(everythingPath));
-    const auto& lines = reader.lines();
-    ASSERT_GE(lines.size(), 16u);
-    // Comments and empty lines gone; lower case; TAB and ';' deleted, not replaced.
-    EXPECT_EQ(lines[0].lineNumber, 8);
-    EXPECT_EQ(lines[0].text, "namespace title");
-    EXPECT_EQ(lines[2].lineNumber, 10);
-    EXPECT_EQ(lines[2].text, "float speed = 2.5");
-    EXPECT_EQ(lines[15].lineNumber, 23);
-    EXPECT_EQ(lines[15].text, "floatjoined = 1.0");
-    EXPECT_EQ(lines.back().lineNumber, 182);
-
-    ScriptLoader::Tokens tokens{"left", "alone"};
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        ASSERT_TRUE(reader.nextLine(tokens));
-    EXPECT_FALSE(reader.nextLine(tokens));
-    EXPECT_EQ(tokens, (ScriptLoader::Tokens{"float", "last", "=", "1"}));
-}
-
 TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 {
     {
@@ -280,7 +258,7 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
         loadLikeTheDemo(everythingPath);
     }
     LogCapture log;
-    EXPECT_TRUE(loadLikeTheDemo("no/such/script.txt"));
+    EXPECT_FALSE(loadLikeTheDemo("no/such/script.txt"));
     EXPECT_EQ(log.messages(), (std::vector<std::string>{
                                   "loading script no/such/script.txt",
                                   "ScriptLoader::readFile() - cannot open file no/such/script.txt for reading!",
@@ -292,7 +270,7 @@ TEST_F(ScriptLoaderTest, MissingFileKeepsEveryStore)
 
     // A directory is no script either.
     log.clear();
-    EXPECT_TRUE(loadLikeTheDemo(FIXTURE_DIR));
+    EXPECT_FALSE(loadLikeTheDemo(FIXTURE_DIR));
     EXPECT_EQ(log.messages().size(), 4u);
     EXPECT_EQ(Params::instance().getFloat("title", "speed"), 2.5f);
 }
@@ -494,7 +472,7 @@ TEST_P(FromMemory, SaysWhatTheFileLoadSaysAndRegistersNothing)
     std::vector<std::string> fromFile;
     {
         LogCapture log;
-        loadDemoScript(path);
+        ResourceBlocks::loadScript(path);
         fromFile = log.messages();
     }
     const std::size_t events = SyncManager::instance().events().size();

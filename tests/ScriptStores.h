@@ -12,7 +12,6 @@
 #include "resources/MeshManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
 
 inline void resetScriptStores()
 {
@@ -30,10 +29,12 @@ inline void resetScriptStores()
 }
 
 // The load as the demo makes it: the resource blocks registered, the config put into System.
+// Answers whether the file could be read.
 inline bool loadLikeTheDemo(const std::string& path)
 {
-    democore::applyConfig(loadDemoScript(path).config);
-    return true;
+    const democore::ScriptLoadResult result = democore::ResourceBlocks::loadScript(path);
+    democore::applyConfig(result.config);
+    return result.read;
 }
 
 // The dump as the demo writes it: the namespaces and then the texture settings.

@@ -1,5 +1,7 @@
-// DataPaths: where the data set lies, in one place. The Windows-style folders are kept as the
-// program has always written them (the file utilities accept either separator).
+// DataPaths: where the data set lies, in one place. Every path is relative: at start the program
+// changes its working directory to the folder holding data/ (core/DataLocation picks it). The
+// Windows-style folders are kept as the program has always written them (the file utilities
+// accept either separator).
 #pragma once
 
 #include <string>

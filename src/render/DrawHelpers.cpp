@@ -53,9 +53,7 @@ bool isRenderTarget(const std::string& name)
     const FBOManager* fbo = textures.fboManager();
     if (!fbo || !fbo->initialised())
         return false;
-    const int size = image->second.width;
-    return image->second.height == size &&
-           std::find(FBOManager::sizes.begin(), FBOManager::sizes.end(), size) != FBOManager::sizes.end();
+    return FBOManager::isTargetSize(image->second.width, image->second.height);
 }
 
 void drawTextureFullscreen(const std::string& name)
@@ -137,7 +135,7 @@ void drawNoiseOverlay(float minAlpha, float alpha)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     TextureManager& textures = TextureManager::instance();
-    const std::string noise = NoiseImages[demomath::rand() % 3];
+    const std::string noise = randomNoiseImage();
     textures.bindTexture(noise, GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

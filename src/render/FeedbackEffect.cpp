@@ -9,6 +9,7 @@
 #include "resources/FBOManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
+#include "resources/TextureSampling.h"
 
 #include <GL/glew.h>
 
@@ -72,10 +73,7 @@ bool FeedbackEffect::prepareScratch()
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &scratchTexture_);
     glBindTexture(GL_TEXTURE_2D, scratchTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setClampedSampling(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     scratchSize_ = size;
@@ -99,7 +97,7 @@ void FeedbackEffect::apply(float time)
     textures.bindTexture(targetName_, GL_TEXTURE0);
     textures.bindTexture(targetName_, GL_TEXTURE1);
     textures.bindTexture(feedTexture_, GL_TEXTURE2);
-    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE3);
+    textures.bindTexture(randomNoiseImage(), GL_TEXTURE3);
 
     if (shader) {
         shader->bind();

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "window/GLView.h"
+#include "resources/TextureSampling.h"
 
 #include <GL/glew.h>
 
@@ -69,6 +70,11 @@ std::string glText(GLenum which)
 } // namespace
 
 FBOManager::FBOManager() : exitHandler_([](int status) { std::exit(status); }) {}
+
+bool FBOManager::isTargetSize(int width, int height)
+{
+    return width == height && indexOf(width) >= 0;
+}
 
 int FBOManager::indexOf(int size)
 {
@@ -164,10 +170,7 @@ void FBOManager::init()
 
     glGenTextures(1, &depthTargetColour_);
     glBindTexture(GL_TEXTURE_2D, depthTargetColour_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setClampedSampling(GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -182,10 +185,7 @@ void FBOManager::init()
         GLuint depth = 0;
         glGenTextures(1, &depth);
         glBindTexture(GL_TEXTURE_2D, depth);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setClampedSampling(GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, format, 1024, 1024, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
         api->framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);

@@ -13,6 +13,8 @@ class FBOManager {
 public:
     // Target sizes, largest first.
     static constexpr std::array<int, 7> sizes = {2048, 1024, 512, 256, 128, 64, 32};
+    // An image can be drawn into through a target when it is square and of one of the sizes.
+    static bool isTargetSize(int width, int height);
 
     // Answers the completeness status of the bound framebuffer (glCheckFramebufferStatus).
     using StatusQuery = std::function<unsigned int()>;

@@ -22,6 +22,13 @@ const char* boolWord(bool value)
 
 } // namespace
 
+ScriptLoadResult ResourceBlocks::loadScript(const std::string& path)
+{
+    ScriptLoader loader;
+    registerWith(loader);
+    return loader.load(path);
+}
+
 void ResourceBlocks::registerWith(ScriptLoader& loader, Use use)
 {
     // Checking only, the blocks are read as for the demo and their settings dropped.

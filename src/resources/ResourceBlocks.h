@@ -1,9 +1,10 @@
 // ResourceBlocks: the script blocks that describe resources — texture settings, meshes,
 // materials and render targets — read through the script reader and registered with the texture
-// and mesh managers, and the texture settings written back out for the script dump. The wiring
-// registers these blocks with each script loader it makes.
+// and mesh managers, and the texture settings written back out for the script dump. The demo, its
+// tools and tests read a script with these blocks through loadScript.
 #pragma once
 
+#include "script/ScriptLoadResult.h"
 #include "script/ScriptReader.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     // no render target image is made: for reading scripts that will not be shown (the fuzz harness).
     enum class Use { Register, CheckOnly };
     static void registerWith(ScriptLoader& loader, Use use = Use::Register);
+    // The script at path read by a loader with these blocks registered, as the demo reads it,
+    // into the process-wide stores.
+    static ScriptLoadResult loadScript(const std::string& path);
 
     // Block parsers: each returns true when it reached the block's closing line.
     static bool parseTexture(ScriptReader& reader, TextureSettings& settings);

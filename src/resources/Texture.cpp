@@ -1,6 +1,8 @@
 // Texture: the GL upload of one image and its binding to a texture unit.
 #include "resources/Texture.h"
 
+#include "resources/TextureSampling.h"
+
 #include <GL/glew.h>
 #include <GL/glu.h>
 
@@ -61,15 +63,11 @@ void Texture::upload(const Image& image, const TextureSettings& settings)
 
     if (directSize(width) && width == height && !settings.mipmap) {
         const GLint filter = settings.linearFilter ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setClampedSampling(filter);
         glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      hasData ? image.pixels.data() : nullptr);
     } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        clampTextureEdges();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         if (width > 0 && height > 0) {

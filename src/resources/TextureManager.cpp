@@ -6,22 +6,11 @@
 #include "core/Log.h"
 #include "resources/FBOManager.h"
 #include "resources/ImageDecoder.h"
+#include "resources/TextureSampling.h"
 
 #include <GL/glew.h>
 
 namespace democore {
-
-namespace {
-
-bool fboSize(int size)
-{
-    for (const int s : FBOManager::sizes)
-        if (s == size)
-            return true;
-    return false;
-}
-
-} // namespace
 
 TextureManager& TextureManager::instance()
 {
@@ -153,12 +142,9 @@ void TextureManager::bindTexture(const std::string& name, unsigned int unit)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
-    if (next.repeatWrap != previous.repeatWrap) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (next.repeatWrap != previous.repeatWrap)
+        clampTextureEdges();
+    clampTextureEdges();
 
     texture->second.bind(unit);
     slot = name;
@@ -189,7 +175,7 @@ void TextureManager::bindTextureFBO(const std::string& name)
         return;
     }
     const int size = image->second.width;
-    if (fboManager_ && image->second.height == size && fboSize(size)) {
+    if (fboManager_ && FBOManager::isTargetSize(size, image->second.height)) {
         fboManager_->bindTextureFBO(size, texture->second.glName());
         return;
     }

@@ -15,8 +15,8 @@ namespace democore {
 void Title::init()
 {
     Params::instance().useNamespace("title");
-    feedback.create();
-    hold.reset();
+    feedback_.create();
+    hold_.reset();
 }
 
 void Title::deinit() {}
@@ -24,9 +24,9 @@ void Title::deinit() {}
 void Title::update()
 {
     Params::instance().useNamespace("title");
-    camera.position = demomath::Vector3(0.0f, 0.0f, -10.0f);
-    camera.target = demomath::Vector3(0.0f, 0.0f, 0.0f);
-    camera.up = demomath::Vector3(0.0f, 1.0f, 0.0f);
+    camera_.position = demomath::Vector3(0.0f, 0.0f, -10.0f);
+    camera_.target = demomath::Vector3(0.0f, 0.0f, 0.0f);
+    camera_.up = demomath::Vector3(0.0f, 1.0f, 0.0f);
 }
 
 void Title::draw()
@@ -34,22 +34,22 @@ void Title::draw()
     Params& params = Params::instance();
     params.useNamespace("title");
     // Scenes drawn before init (a missing scene set-up) have nothing to feed back into.
-    if (!feedback.ready())
+    if (!feedback_.ready())
         return;
     // Between two renewals the kept picture stands in: no random draws, no feedback step.
-    if (hold.showHeld(SyncCues::now()))
+    if (hold_.showHeld(SyncCues::now()))
         return;
 
-    camera.apply();
+    camera_.apply();
     drawLogos(false);
 
-    feedback.beginCapture();
-    camera.apply();
+    feedback_.beginCapture();
+    camera_.apply();
     drawLogos(true);
-    feedback.endCapture();
+    feedback_.endCapture();
 
-    feedback.finish(params, position * 0.1f);
-    hold.keep();
+    feedback_.finish(params, position * 0.1f);
+    hold_.keep();
 }
 
 void Title::drawLogos(bool feedbackPass)
@@ -75,7 +75,7 @@ void Title::drawLogos(bool feedbackPass)
 
     textures.bindTexture("zoltlogo.png", GL_TEXTURE0);
     textures.bindTexture("quenmarlogo.png", GL_TEXTURE1);
-    textures.bindTexture(NoiseImages[demomath::rand() % 3], GL_TEXTURE2);
+    textures.bindTexture(randomNoiseImage(), GL_TEXTURE2);
 
     Shader* shader = ShaderManager::instance().getShader("title");
     if (shader) {

@@ -17,11 +17,11 @@ public:
 private:
     void drawLogos(bool feedbackPass);
 
-    LookAtCamera camera;
-    FeedbackGlowStage feedback;
+    LookAtCamera camera_;
+    FeedbackGlowStage feedback_;
     // The logos flicker anew and the trails flow a step in every drawn frame: drawn at most 30
     // times a second of demo time, so a fast display does not flash them faster.
-    FrameHold hold;
+    FrameHold hold_;
 };
 
 } // namespace democore

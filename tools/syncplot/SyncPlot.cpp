@@ -43,9 +43,7 @@ democore::ScriptLoadResult loadScript(const std::string& path, std::ostream& err
 {
     std::ostringstream quiet;
     democore::Log::redirect(&quiet);
-    democore::ScriptLoader loader;
-    democore::ResourceBlocks::registerWith(loader);
-    democore::ScriptLoadResult result = loader.load(path);
+    democore::ScriptLoadResult result = democore::ResourceBlocks::loadScript(path);
     democore::Log::redirect(nullptr);
     for (const auto& problem : result.problems.problems())
         err << "sorrelvane-syncplot: " << problem.text << "\n";

@@ -2,6 +2,7 @@
 
 #include "render/DrawHelpers.h"
 #include "resources/ShaderManager.h"
+#include "resources/TextureSampling.h"
 #include "window/GLView.h"
 
 #include <GL/glew.h>
@@ -97,10 +98,7 @@ void FrameHold::keep()
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, view.width(), view.height(), 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         // Shown pixel for pixel: nothing to filter.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setClampedSampling(GL_NEAREST);
         width_ = view.width();
         height_ = view.height();
     }

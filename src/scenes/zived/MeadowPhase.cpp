@@ -1,39 +1,26 @@
 #include "scenes/zived/MeadowPhase.h"
 
+#include <array>
+#include <cstddef>
+
 namespace democore {
 
 MeadowPhase MeadowPhase::forCuts(int cuts)
 {
-    MeadowPhase phase;
+    using demomath::Color3;
+    // The parts in order of the cuts passed: flowers, grass, flowers with caustics, grass again.
+    static const std::array<MeadowPhase, 4> parts = {{
+        {.feedbackSet = 1},
+        {.feedbackSet = 2, .flowers = false, .fixedWindColor = true, .windColor = Color3(1.0f, 0.6f, 0.4f),
+         .windPointSize = 2.5f},
+        {.feedbackSet = 3, .caustics = true},
+        {.feedbackSet = 4, .flowers = false, .fixedWindColor = true, .windColor = Color3(0.4f, 0.6f, 1.0f),
+         .windPointSize = 2.5f, .grassTime = 1.5f},
+    }};
+    // Past the last cut (or a list that counts oddly) the flowers stay, with the set in force.
+    MeadowPhase phase = cuts >= 0 && cuts < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(cuts)]
+                                                                            : MeadowPhase{.feedbackSet = 0};
     phase.cuts = cuts;
-    switch (cuts) {
-    case 0:
-        phase.feedbackSet = 1;
-        break;
-    case 1:
-        phase.feedbackSet = 2;
-        phase.flowers = false;
-        phase.fixedWindColor = true;
-        phase.windColor = demomath::Color3(1.0f, 0.6f, 0.4f);
-        phase.windPointSize = 2.5f;
-        break;
-    case 2:
-        phase.feedbackSet = 3;
-        phase.caustics = true;
-        break;
-    case 3:
-        phase.feedbackSet = 4;
-        phase.flowers = false;
-        phase.fixedWindColor = true;
-        phase.windColor = demomath::Color3(0.4f, 0.6f, 1.0f);
-        phase.windPointSize = 2.5f;
-        phase.grassTime = 1.5f;
-        break;
-    default:
-        // Past the last cut (or a list that counts oddly) the flowers stay, with the set in force.
-        phase.feedbackSet = 0;
-        break;
-    }
     return phase;
 }
 

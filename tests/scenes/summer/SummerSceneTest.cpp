@@ -8,10 +8,10 @@
 #include "core/DataPaths.h"
 #include "render/DebugOverlay.h"
 #include "resources/FontManager.h"
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
 #include "support/GLTestContext.h"
 #include "window/DrawingScale.h"
 #include "support/LogCapture.h"
@@ -51,7 +51,7 @@ protected:
         textures.clear();
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
-        loadDemoScript(DataPaths::Script);
+        ResourceBlocks::loadScript(DataPaths::Script);
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", std::string(DataPaths::Fonts) + "testi.fnt", "testi_0.png");

@@ -3,12 +3,12 @@
 // number of GL textures flat.
 #include "sync/SyncManager.h"
 #include "resources/FontManager.h"
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "scenes/Yore.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
-#include "support/GLTestContext.h"
+#include "support/SceneGLTest.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +23,8 @@ namespace {
 
 const fs::path DataRoot = fs::path(SOURCE_ROOT) / "data";
 
-class YoreGLTest : public testing::Test {
+class YoreGLTest : public SceneGLTest<320, 180> {
 protected:
-    void SetUp() override
-    {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        // The scene reads its text by relative path, as the demo does from its own folder.
-        std::error_code error;
-        if (!fs::exists("data"))
-            fs::create_directory_symlink(DataRoot, "data", error);
-    }
-    void TearDown() override
-    {
-        if (!ctx.valid())
-            return;
-        ShaderManager::instance().releaseAll();
-        TextureManager::instance().clear();
-        FontManager::instance().clear();
-        SyncManager::instance().clear();
-        SyncManager::instance().clock().set(0);
-        Params::instance().reset();
-    }
-
     // Start-up as the demo does it, with the graphics from the given folder.
     void loadData(const std::string& graphics = "data/graphics/")
     {
@@ -53,7 +32,7 @@ protected:
         TextureManager& textures = TextureManager::instance();
         textures.clear();
         textures.startUp();
-        loadDemoScript("data/script.txt");
+        ResourceBlocks::loadScript("data/script.txt");
         textures.loadImages(graphics);
         textures.uploadTextures();
         ShaderManager::instance().releaseAll();
@@ -72,7 +51,6 @@ protected:
         yore.draw();
     }
 
-    GLTestContext ctx{320, 180};
     Yore yore;
 };
 

@@ -6,11 +6,11 @@
 
 #include "sync/SyncManager.h"
 #include "resources/FontManager.h"
+#include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"
 #include "script/Params.h"
-#include "support/DemoScript.h"
-#include "support/GLTestContext.h"
+#include "support/SceneGLTest.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -33,35 +33,24 @@ constexpr int Height = 180;
 constexpr int SceneStart = 75000;
 constexpr int SceneLength = 59000;
 
-class ZivedScene : public testing::Test {
+class ZivedScene : public SceneGLTest<Width, Height> {
 protected:
     void SetUp() override
     {
-        if (!ctx.valid())
-            GTEST_SKIP() << "no OpenGL context (run under xvfb-run)";
-        // The data set as the demo finds it: data/ in the working folder.
-        std::filesystem::create_directory_symlink(std::filesystem::path(SOURCE_ROOT) / "data", "data");
+        SceneGLTest::SetUp();
+        if (IsSkipped())
+            return;
         TextureManager& textures = TextureManager::instance();
         textures.clear();
         ShaderManager::instance().releaseAll();
         FontManager::instance().clear();
         Params::instance().reset();
-        loadDemoScript("data/script.txt");
+        ResourceBlocks::loadScript("data/script.txt");
         textures.startUp();
         textures.loadImages();
         FontManager::instance().addFont("debugfont", "data/fonts/testi.fnt", "testi_0.png");
         textures.uploadTextures();
         ShaderManager::instance().loadShaders();
-    }
-
-    void TearDown() override
-    {
-        if (!ctx.valid())
-            return;
-        ShaderManager::instance().releaseAll();
-        TextureManager::instance().clear();
-        FontManager::instance().clear();
-        SyncManager::instance().clock().set(0);
     }
 
     // A few 10 ms steps up to time t, then one frame, as the timeline would run them.
@@ -95,8 +84,6 @@ protected:
             sum += v;
         return static_cast<float>(sum / static_cast<double>(pixels.size()));
     }
-
-    GLTestContext ctx{Width, Height};
 };
 
 TEST_F(ZivedScene, FindsEverythingItNamesInTheDemoData)
