@@ -40,9 +40,7 @@ WIRING_STEPS = {
     "DemoControls": 0,
     "DemoTimeline": 0,
     "FixedStepTimer": 0,
-    "SetupChoice": 0,
     "TimelineEntry": 0,
-    "WindowSetup": 0,
     "System": 1,
     # Demo's helpers
     "DemoStartup": 2,

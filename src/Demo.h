@@ -6,10 +6,10 @@
 #include "DemoControls.h"
 #include "DeveloperKeys.h"
 #include "DeveloperMode.h"
-#include "SetupChoice.h"
+#include "window/SetupChoice.h"
 #include "core/Scene.h"
 #include "TimelineEntry.h"
-#include "WindowSetup.h"
+#include "window/WindowSetup.h"
 #include "core/LoadProblems.h"
 
 #include <functional>

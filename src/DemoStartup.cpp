@@ -13,11 +13,7 @@ namespace democore {
 
 SetupChoice runSetupDialog()
 {
-    SetupDialog dialog;
-    if (!dialog.run(System::instance().isDeveloperMode()))
-        return dialog.wasShown() ? SetupChoice() : SetupChoice::notShown(dialog.failure());
-    return SetupChoice(WindowSetup{dialog.modeWidth(), dialog.modeHeight(), dialog.modeFrequency(),
-                                   dialog.isFullscreen(), dialog.isAlwaysOnTop(), dialog.isSoundOn()});
+    return SetupDialog().choose(System::instance().isDeveloperMode());
 }
 
 void loadScript(const std::string& path, LoadProblems* problems)

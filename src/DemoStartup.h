@@ -2,7 +2,7 @@
 // script loader, the shader reload and the script dump.
 #pragma once
 
-#include "SetupChoice.h"
+#include "window/SetupChoice.h"
 #include "script/ScriptConfig.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "audio/DemoTimer.h"
-#include "WindowSetup.h"
+#include "window/WindowSetup.h"
 #include "core/StepTimes.h"
 #include "core/math/Color3.h"
 #include "window/GLView.h"

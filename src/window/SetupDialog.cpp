@@ -42,6 +42,13 @@ bool SetupDialog::run(bool developerMode)
     return accepted_;
 }
 
+SetupChoice SetupDialog::choose(bool developerMode)
+{
+    if (!run(developerMode))
+        return wasShown() ? SetupChoice() : SetupChoice::notShown(failure());
+    return SetupChoice(WindowSetup{modeWidth(), modeHeight(), modeFrequency(), isFullscreen(), isAlwaysOnTop(), isSoundOn()});
+}
+
 int SetupDialog::findDefault(bool developerMode) const
 {
     const int wantWidth = developerMode ? 1024 : desktop_.width;

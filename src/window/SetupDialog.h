@@ -5,6 +5,7 @@
 #pragma once
 
 #include "window/DisplayMode.h"
+#include "window/SetupChoice.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // Shows the dialog modally (developer mode picks the defaults); true when the start button
     // ended it. False too when the dialog cannot be shown: wasShown() and failure() tell why.
     bool run(bool developerMode);
+    // The same, answered as the dialog's result: the accepted choices, none when the user turned
+    // away, or why it could not be shown.
+    SetupChoice choose(bool developerMode);
     bool wasShown() const { return failure_.empty(); }
     const std::string& failure() const { return failure_; }
 

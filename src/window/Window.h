@@ -1,6 +1,7 @@
 // window: the platform's window and GL context, and the setup dialog before it.
 //
-// The setup dialog (a toolkit-free model with a GTK 3 front end) and the display modes, the
+// The setup dialog (a toolkit-free model with a GTK 3 front end), the choices it returns
+// (WindowSetup, SetupChoice) and the display modes, the
 // SDL2 window with its GL context, key state, pointer and typed text, and message boxes, the view of the GL context
 // (size, perspective, 2D projections, error check) and the drawing scale: pixel sizes tuned on a
 // 768-line window scaled by the window's height, and the line and point factors.
@@ -14,5 +15,7 @@
 #include "window/GLWindow.h"
 #include "window/MessageBox.h"
 #include "window/PointerState.h"
+#include "window/SetupChoice.h"
 #include "window/SetupDialog.h"
 #include "window/WindowEvent.h"
+#include "window/WindowSetup.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 using democore::DisplayMode;
+using democore::SetupChoice;
 using democore::SetupDialog;
 
 namespace {
@@ -216,5 +217,10 @@ TEST(SetupDialogRun, NoDisplayIsNotShownAndSaysWhy)
         EXPECT_FALSE(dialog.wasShown());
         EXPECT_FALSE(dialog.isAccepted());
         EXPECT_EQ(dialog.failure(), c.failure);
+        // The dialog's own result carries the same reason to the wiring.
+        const SetupChoice choice = dialog.choose(true);
+        EXPECT_FALSE(choice.shown());
+        EXPECT_FALSE(choice.setup);
+        EXPECT_EQ(choice.failure, c.failure);
     }
 }

@@ -2,7 +2,7 @@
 // dialog that could not be shown at all (no display, broken toolkit) with the reason why.
 #pragma once
 
-#include "WindowSetup.h"
+#include "window/WindowSetup.h"
 
 #include <optional>
 #include <string>
