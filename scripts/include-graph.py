@@ -43,7 +43,7 @@ WIRING_STEPS = {
     "TimelineEntry": 0,
     "System": 1,
     # Demo's helpers
-    "DemoStartup": 2,
+    "DemoLoads": 2,
     "DeveloperKeys": 2,
     # the live tuning Demo's reloads go through
     "DeveloperMode": 3,

@@ -4,7 +4,7 @@
 
 #include "sync/SyncManager.h"
 #include "render/DebugOverlay.h"
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "DemoTimeline.h"
 #include "System.h"
 #include "core/math/Color3.h"

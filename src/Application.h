@@ -1,5 +1,5 @@
 // The wiring, on top of every folder: System (window, clock, music, configuration), Demo (scenes
-// and timeline), the developer keys, the start-up steps and Application. Only here do the
+// and timeline), the developer keys, the loads the Demo delegates (DemoLoads) and Application. Only here do the
 // folders meet; each frame's time is pushed down from here once, into the sync clock.
 //
 // Application: the program's fixed wiring. It brings the demo up in the one order that works

@@ -1,6 +1,7 @@
 #include "Demo.h"
 
-#include "DemoStartup.h"
+#include "DemoLoads.h"
+#include "window/SetupDialog.h"
 #include "System.h"
 #include "core/DataPaths.h"
 #include "core/Log.h"
@@ -8,6 +9,11 @@
 #include <algorithm>
 
 namespace democore {
+
+SetupChoice runSetupDialog()
+{
+    return SetupDialog().choose(System::instance().isDeveloperMode());
+}
 
 Demo::Demo(const std::string& scriptPath) : Demo(scriptPath, Startup{&runSetupDialog, true, true}) {}
 

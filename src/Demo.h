@@ -21,6 +21,9 @@
 
 namespace democore {
 
+// The real program's setup step: the dialog, shown with the defaults developer mode picks.
+SetupChoice runSetupDialog();
+
 class Demo final : public DemoControls {
 public:
     // How the constructor brings the program up. The defaults are the real program: the setup

@@ -1,7 +1,7 @@
 #include "DeveloperKeys.h"
 
 #include "DemoControls.h"
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "System.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"

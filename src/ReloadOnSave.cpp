@@ -1,7 +1,7 @@
 #include "ReloadOnSave.h"
 
 #include "Demo.h"
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "DeveloperMode.h"
 #include "core/DataPaths.h"
 #include "core/FileUtils.h"

@@ -2,7 +2,7 @@
 // the demo until its end time, Escape or a close.
 #include "Application.h"
 #include "CommandLine.h"
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "core/DataLocation.h"
 #include "core/Log.h"
 #include "core/Version.h"

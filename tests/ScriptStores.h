@@ -4,7 +4,7 @@
 
 #include "sync/Bpm.h"
 #include "sync/SyncManager.h"
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "System.h"
 #include "resources/ResourceBlocks.h"
 #include "script/ScriptDump.h"

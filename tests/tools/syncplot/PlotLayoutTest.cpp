@@ -3,7 +3,7 @@
 #include "PlotLayout.h"
 #include "SyncPlotFixture.h"
 
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 #include "DemoTimeline.h"
 #include "sync/SyncManager.h"
 #include "support/LogCapture.h"

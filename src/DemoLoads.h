@@ -1,8 +1,7 @@
-// The start-up and reload steps the Demo delegates to other modules: the setup dialog, the
-// script loader, the shader reload and the script dump.
+// The loads the Demo delegates to other modules, at the start and on every reload: the script
+// (with its config block), the shaders, and the script dump.
 #pragma once
 
-#include "window/SetupChoice.h"
 #include "script/ScriptConfig.h"
 
 #include <optional>
@@ -11,10 +10,6 @@
 namespace democore {
 
 class LoadProblems;
-
-// Shows the setup dialog: the choices, no value when the user turned away, or the reason it could
-// not be shown.
-SetupChoice runSetupDialog();
 
 // Reads the script into the parameter store, the sync data, the texture and mesh stores (the
 // resource blocks) and the configuration held by System. Parse errors also go to problems.

@@ -1,20 +1,14 @@
-#include "DemoStartup.h"
+#include "DemoLoads.h"
 
 #include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLoader.h"
 #include "System.h"
-#include "window/SetupDialog.h"
 
 #include <GL/glew.h>
 
 namespace democore {
-
-SetupChoice runSetupDialog()
-{
-    return SetupDialog().choose(System::instance().isDeveloperMode());
-}
 
 void loadScript(const std::string& path, LoadProblems* problems)
 {
