@@ -16,9 +16,12 @@
 #include "developer/GLStatsFile.h"
 #include "developer/Gui.h"
 #include "developer/ParamPanel.h"
+#include "developer/TimelineEditor.h"
 #include "developer/TimelineStrip.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -75,6 +78,10 @@ public:
 
 private:
     void drawTimelineStrip();
+    // The strip as a sync editor: pointer, keys and taps of this frame.
+    void editTimelineStrip();
+    // The pointer of this frame, read once for the strip and the panel together.
+    PointerState framePointer();
     void drawParamPanel();
     std::string currentScene() const;
     void timeFrame();
@@ -88,7 +95,11 @@ private:
     std::unique_ptr<GLStatsFile> glStats_;
     TimelineStrip strip_;
     bool stripPinned_ = false;
-    int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
+    std::uint64_t stripRevision_ = 0; // the sync store's revision the strip's timeline was read at
+    bool stripRead_ = false;
+    TimelineEditor stripEditor_;
+    std::optional<WaveEnvelope> wave_; // the soundtrack's, built once at the first close zoom
+    std::optional<PointerState> pointer_;
     // Developer mode's parameter panel, made when it is first shown.
     bool panelEnabled_ = false;
     Gui::Options guiOptions_;

@@ -161,6 +161,15 @@ bool EditHistory::apply(const ScriptEdit& edit)
             return true;
         document_.removeCut(edit.cut);
         return false;
+    case ScriptEdit::Kind::Group:
+        for (std::size_t i = 0; i < edit.parts.size(); ++i)
+            if (!apply(edit.parts[i])) {
+                // All or nothing: what was applied is taken back.
+                for (std::size_t j = i; j > 0; --j)
+                    apply(edit.parts[j - 1].inverse());
+                return false;
+            }
+        return true;
     case ScriptEdit::Kind::RemoveLine: {
         const SiteId time = edit.cut.sites.front();
         if (!document_.isLive(time))
@@ -180,6 +189,19 @@ bool EditHistory::apply(const ScriptEdit& edit)
 
 void EditHistory::push(ScriptEdit edit)
 {
+    if (group_) {
+        // A value written again in the group keeps its first old text.
+        if (edit.kind == ScriptEdit::Kind::Replace && !group_->empty() &&
+            group_->back().kind == ScriptEdit::Kind::Replace && group_->back().siteId == edit.siteId) {
+            group_->back().newText = edit.newText;
+            group_->back().newValue = edit.newValue;
+            if (group_->back().newText == group_->back().oldText)
+                group_->pop_back();
+        } else {
+            group_->push_back(std::move(edit));
+        }
+        return;
+    }
     if (position_ < anchor_) {
         // The steps the save stood on are about to go: keep the way from it to here.
         for (std::size_t i = anchor_; i > position_; --i)
@@ -255,6 +277,54 @@ bool EditHistory::removeTrigger(SiteId site)
     return true;
 }
 
+void EditHistory::beginGroup()
+{
+    commitDrag();
+    endGroup();
+    group_.emplace();
+}
+
+void EditHistory::endGroup()
+{
+    commitDrag();
+    if (!group_)
+        return;
+    std::vector<ScriptEdit> parts = std::move(*group_);
+    group_.reset();
+    if (parts.empty())
+        return;
+    if (parts.size() == 1) {
+        push(std::move(parts.front()));
+        return;
+    }
+    ScriptEdit edit;
+    edit.kind = ScriptEdit::Kind::Group;
+    edit.siteId = parts.front().siteId;
+    edit.site = parts.front().site;
+    edit.parts = std::move(parts);
+    push(std::move(edit));
+}
+
+bool EditHistory::removeTriggers(const std::vector<SiteId>& sites)
+{
+    commitDrag();
+    const bool outer = !group_;
+    if (outer)
+        beginGroup();
+    bool ok = true;
+    for (const SiteId site : sites)
+        ok = ok && removeTrigger(site);
+    if (!ok) {
+        // Nothing half done: what went is put back.
+        for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+            apply(part->inverse());
+        group_->clear();
+    }
+    if (outer)
+        endGroup();
+    return ok;
+}
+
 bool EditHistory::beginDrag(SiteId site)
 {
     commitDrag();
@@ -313,7 +383,7 @@ void EditHistory::cancelDrag()
 
 bool EditHistory::undo()
 {
-    commitDrag();
+    endGroup();
     if (position_ == 0 || !apply(steps_[position_ - 1].inverse()))
         return false;
     --position_;
@@ -322,7 +392,7 @@ bool EditHistory::undo()
 
 bool EditHistory::redo()
 {
-    commitDrag();
+    endGroup();
     if (position_ >= steps_.size() || !apply(steps_[position_]))
         return false;
     ++position_;
@@ -331,14 +401,14 @@ bool EditHistory::redo()
 
 void EditHistory::markSaved()
 {
-    commitDrag();
+    endGroup();
     anchor_ = position_;
     fromSaved_.clear();
 }
 
 bool EditHistory::isModified() const
 {
-    return dragEdit().has_value() || !fromSaved_.empty() || position_ != anchor_;
+    return dragEdit().has_value() || (group_ && !group_->empty()) || !fromSaved_.empty() || position_ != anchor_;
 }
 
 std::vector<ScriptEdit> EditHistory::unsavedEdits() const
@@ -351,6 +421,8 @@ std::vector<ScriptEdit> EditHistory::unsavedEdits() const
         for (std::size_t i = anchor_; i > position_; --i)
             edits.push_back(steps_[i - 1].inverse());
     }
+    if (group_)
+        edits.insert(edits.end(), group_->begin(), group_->end());
     if (auto edit = dragEdit())
         edits.push_back(std::move(*edit));
     return edits;
@@ -368,6 +440,17 @@ std::vector<ScriptEdit> EditHistory::reapply(const std::vector<ScriptEdit>& edit
                 site && trimmed(document_.text(*site)) == trimmed(edit.oldText))
                 done = setText(*site, trimmed(edit.newText));
             break;
+        case ScriptEdit::Kind::Group: {
+            beginGroup();
+            done = reapply(edit.parts).empty();
+            if (!done)
+                for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+                    apply(part->inverse());
+            if (!done)
+                group_->clear();
+            endGroup();
+            break;
+        }
         case ScriptEdit::Kind::InsertLine: done = addTrigger(edit.site.name, edit.trigger).has_value(); break;
         case ScriptEdit::Kind::RemoveLine:
             for (SiteId id = 0; id < document_.siteCount() && !done; ++id) {

@@ -42,6 +42,15 @@ public:
     // Takes out the trigger line holding site (its time or its length).
     bool removeTrigger(SiteId site);
 
+    // Every step made between these two is one step, undone and redone as one; a value written
+    // several times counts with its first and last text. Undo, redo and a save end a group.
+    void beginGroup();
+    void endGroup();
+    bool inGroup() const { return group_.has_value(); }
+    // Takes out the trigger lines holding these sites, as one step; false (changing nothing) when
+    // any of them is not a live trigger site.
+    bool removeTriggers(const std::vector<SiteId>& sites);
+
     // A drag: every update is applied at once, and commit makes them one step (none when the value
     // came back to where it started); cancel puts the first value back. Any other call commits a
     // drag in progress first.
@@ -52,7 +61,7 @@ public:
     void cancelDrag();
     bool isDragging() const { return drag_.has_value(); }
 
-    bool canUndo() const { return position_ > 0 || isDragging(); }
+    bool canUndo() const { return position_ > 0 || isDragging() || (group_ && !group_->empty()); }
     bool canRedo() const { return position_ < steps_.size(); }
     bool undo();
     bool redo();
@@ -98,6 +107,7 @@ private:
     std::size_t anchor_ = 0;
     std::vector<ScriptEdit> fromSaved_;
     std::optional<Drag> drag_;
+    std::optional<std::vector<ScriptEdit>> group_;
 };
 
 } // namespace democore

@@ -206,6 +206,27 @@ int ScriptDocument::triggerIndex(SiteId timeSite) const
     return index;
 }
 
+std::vector<ScriptDocument::SiteId> ScriptDocument::triggerSites(const std::string& list) const
+{
+    struct Entry {
+        int time;
+        int ordinal;
+        SiteId id;
+    };
+    std::vector<Entry> entries;
+    for (SiteId id = 0; id < sites_.size(); ++id)
+        if (live_[id] && isTime(sites_[id], list))
+            entries.push_back({readInt(sites_[id], text(id)), sites_[id].ordinal, id});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time < b.time : a.ordinal < b.ordinal;
+    });
+    std::vector<SiteId> ids;
+    ids.reserve(entries.size());
+    for (const Entry& entry : entries)
+        ids.push_back(entry.id);
+    return ids;
+}
+
 int ScriptDocument::triggerCount(const std::string& list) const
 {
     int count = 0;

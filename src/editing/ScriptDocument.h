@@ -68,6 +68,9 @@ public:
     std::optional<SiteId> lengthSite(SiteId timeSite) const;
     Trigger trigger(SiteId timeSite) const;
     int triggerIndex(SiteId timeSite) const;
+    // The time sites of list's lines in the order its store holds them (by time, equal times in
+    // file order): entry i is trigger index i.
+    std::vector<SiteId> triggerSites(const std::string& list) const;
     // How many triggers of list the document holds.
     int triggerCount(const std::string& list) const;
 

@@ -13,6 +13,10 @@ ScriptEdit ScriptEdit::inverse() const
         back.kind = Kind::RemoveLine;
     else if (kind == Kind::RemoveLine)
         back.kind = Kind::InsertLine;
+    // A group is undone from its last part back.
+    back.parts.clear();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        back.parts.push_back(part->inverse());
     return back;
 }
 

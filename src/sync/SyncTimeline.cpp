@@ -48,10 +48,18 @@ SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSp
     }
 
     for (const auto& [name, list] : sync.triggerLists()) {
-        TimelineTicks ticks{name, {}};
-        for (const Trigger& trigger : list.triggers())
-            if (trigger.time >= timeline.from_ && trigger.time <= timeline.to_)
-                ticks.ticks.push_back({trigger.time, timeline.isOffBeat(trigger.time)});
+        TimelineTicks ticks{name, {}, false};
+        // The list is sorted: only the part inside the span is read.
+        const auto& all = list.triggers();
+        const auto first = std::lower_bound(all.begin(), all.end(), timeline.from_,
+                                            [](const Trigger& t, int time) { return t.time < time; });
+        const auto last = std::upper_bound(first, all.end(), timeline.to_,
+                                           [](int time, const Trigger& t) { return time < t.time; });
+        ticks.ticks.reserve(static_cast<std::size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
+            ticks.ticks.push_back({it->time, it->length, static_cast<int>(it - all.begin()), timeline.isOffBeat(it->time)});
+            ticks.hasLength = ticks.hasLength || it->length > 0;
+        }
         timeline.tickLists_.push_back(std::move(ticks));
     }
     return timeline;
@@ -72,6 +80,23 @@ double SyncTimeline::beatOffset(double t) const
     if (!hasGrid())
         return 0.0;
     return t - std::round(t / beatMs_) * beatMs_;
+}
+
+double SyncTimeline::snap(double t, int division) const
+{
+    if (!hasGrid() || division < 1)
+        return t;
+    const double step = beatMs_ / division;
+    return std::round(t / step) * step;
+}
+
+int SyncTimeline::divisionFor(double beatPx, double minPx)
+{
+    int division = 0;
+    for (const int d : {1, 2, 4, 8})
+        if (beatPx / d >= minPx)
+            division = d;
+    return division;
 }
 
 } // namespace democore

@@ -33,12 +33,15 @@ struct TimelineRamp {
 
 struct TimelineTick {
     int time = 0;
+    int length = 0;
+    int index = 0; // its place in the list, as the trigger queries count
     bool offBeat = false;
 };
 
 struct TimelineTicks {
     std::string name;
-    std::vector<TimelineTick> ticks; // only those inside the span
+    std::vector<TimelineTick> ticks; // only those inside the span, in time order
+    bool hasLength = false;          // some trigger of the list lasts
 };
 
 class SyncTimeline {
@@ -71,6 +74,12 @@ public:
     // How far t lies from the nearest beat: positive after it (late), negative before it
     // (early); 0 without a grid.
     double beatOffset(double t) const;
+    // The nearest point of the grid cut into division parts a beat (1 whole beats, 2 halves...);
+    // t itself without a grid.
+    double snap(double t, int division) const;
+    // The finest of whole beats, halves, quarters and eighths whose parts are at least minPx
+    // apart when a beat is beatPx wide; 0 when not even whole beats are.
+    static int divisionFor(double beatPx, double minPx);
 
     const std::vector<TimelineSpan>& scenes() const { return scenes_; }
     const std::vector<TimelineBeat>& beats() const { return beats_; }

@@ -482,6 +482,13 @@ void GLWindow::applyInput(const WindowEvent& event)
             const auto button = static_cast<std::size_t>(bySdl[event.button - 1]);
             pointer_.buttons[button] = event.buttonDown;
             clicked_[button] = clicked_[button] || event.buttonDown;
+            if (event.buttonDown) {
+                if (presses_[0] + presses_[1] + presses_[2] == 0) {
+                    pressX_ = event.x;
+                    pressY_ = event.y;
+                }
+                ++presses_[button];
+            }
         }
         pointer_.x = event.x;
         pointer_.y = event.y;
@@ -527,7 +534,11 @@ PointerState GLWindow::readPointer()
     PointerState state = pointer_;
     for (std::size_t i = 0; i < state.buttons.size(); ++i)
         state.buttons[i] = state.buttons[i] || clicked_[i];
+    state.presses = presses_;
+    state.pressX = pressX_;
+    state.pressY = pressY_;
     clicked_.fill(false);
+    presses_.fill(0);
     pointer_.wheel = 0.0f;
     return state;
 }

@@ -94,6 +94,9 @@ private:
 
     PointerState pointer_; // last position, held buttons, wheel since the last read
     std::array<bool, PointerState::ButtonCount> clicked_{}; // pressed since the last read
+    std::array<int, PointerState::ButtonCount> presses_{};
+    float pressX_ = 0.0f;
+    float pressY_ = 0.0f;
     std::string text_; // typed since the last read
     WindowEvent lastEvent_;
     int colourBits_ = 32;
