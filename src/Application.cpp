@@ -25,6 +25,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -212,6 +213,27 @@ void Application::drawTimelineStrip()
     if (frameTimes_.size() > 0)
         strip_.setNote(FrameTimes::formatRecent(frameTimes_.lastSecond()));
     strip_.draw(now, keys.marksUntil(now));
+    logStripLayout();
+}
+
+// Where the strip's rows and times stand, once for each new layout: what a script driving the
+// mouse (or a maker reading the log) needs to find them.
+void Application::logStripLayout()
+{
+    const TimelineStripLayout* layout = strip_.layout();
+    if (!layout || !System::instance().isDeveloperMode())
+        return;
+    std::ostringstream line;
+    line << "timeline strip " << layout->width() << "x" << layout->height() << ": " << std::lround(layout->view().from)
+         << ".." << std::lround(layout->view().to) << " ms over x " << layout->timeLeft() << ".." << layout->timeRight();
+    for (const auto& row : layout->rows())
+        if (!row.name.empty())
+            line << ", " << (row.kind == TimelineStripLayout::RowKind::Grid ? std::string("ruler") : row.name) << " "
+                 << row.top << "-" << row.bottom;
+    if (line.str() == loggedLayout_)
+        return;
+    loggedLayout_ = line.str();
+    Log::write(loggedLayout_);
 }
 
 void Application::editTimelineStrip()
@@ -243,6 +265,10 @@ void Application::editTimelineStrip()
     input.endTime = end;
     input.revision = SyncManager::instance().revision();
     const auto result = stripEditor_.frame(input, *layout, *timeline, history);
+    if (!result.movedEvent.empty())
+        if (const auto& events = SyncManager::instance().events(); events.count(result.movedEvent))
+            Log::write("event ", result.movedEvent, " now at ", events.at(result.movedEvent).getTime(), " ms for ",
+                       events.at(result.movedEvent).getLength(), " ms");
     if (result.seek) {
         system.jumpTo(*result.seek);
         SyncManager::instance().clock().set(system.getTime());

@@ -82,6 +82,7 @@ private:
     void editTimelineStrip();
     // The pointer of this frame, read once for the strip and the panel together.
     PointerState framePointer();
+    void logStripLayout();
     void drawParamPanel();
     std::string currentScene() const;
     void timeFrame();
@@ -100,6 +101,7 @@ private:
     TimelineEditor stripEditor_;
     std::optional<WaveEnvelope> wave_; // the soundtrack's, built once at the first close zoom
     std::optional<PointerState> pointer_;
+    std::string loggedLayout_;
     // Developer mode's parameter panel, made when it is first shown.
     bool panelEnabled_ = false;
     Gui::Options guiOptions_;

@@ -354,6 +354,9 @@ void TimelineEditor::release(const Input& input, const TimelineStripLayout& layo
     dragText_.clear();
     if (history && history->inGroup())
         history->endGroup();
+    if (drag.moved && (drag.hit.kind == Hit::Kind::EventStart || drag.hit.kind == Hit::Kind::EventEnd ||
+                       drag.hit.kind == Hit::Kind::EventWhole))
+        result.movedEvent = drag.name;
     if (drag.moved && drag.box && history) {
         // The ticks inside the box are chosen, added to those already chosen.
         const float left = std::min(drag.x0, lastX_);

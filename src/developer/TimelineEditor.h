@@ -53,6 +53,7 @@ public:
     // What the wiring must do: move the demo (music and clock) to a time.
     struct Result {
         std::optional<int> seek;
+        std::string movedEvent; // the event a drag ended on, to tell where it is now
     };
 
     // What the strip is under (x, y), the current time at cursorMs.

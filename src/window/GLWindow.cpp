@@ -9,6 +9,13 @@
 #include "window/MessageBox.h"
 
 #include <SDL.h>
+// The X server stamps every key with the moment it took it; SDL's own stamp is when the loop
+// pumped it, up to a whole frame later.
+#include <X11/Xlib.h>
+#ifndef SDL_VIDEO_DRIVER_X11
+#define SDL_VIDEO_DRIVER_X11
+#endif
+#include <SDL_syswm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,6 +106,22 @@ std::int64_t hostNsOf(Uint32 sdlTicks)
         return now;
     const Uint32 ageMs = SDL_GetTicks() - sdlTicks;
     return now - static_cast<std::int64_t>(ageMs) * 1'000'000;
+}
+
+// An X server time (ms of the server's monotonic clock, which on this machine is the host's
+// steady clock) as host ns; none when it does not look like one (a remote server).
+std::optional<std::int64_t> hostNsOfServerTime(unsigned long serverMs)
+{
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const auto nowMs = static_cast<std::uint32_t>(now / 1'000'000);
+    const std::uint32_t ageMs = nowMs - static_cast<std::uint32_t>(serverMs);
+    constexpr std::uint32_t MaxAgeMs = 60'000;
+    if (ageMs > MaxAgeMs)
+        return std::nullopt;
+    // The stamp is whole ms: the key went down somewhere in that ms.
+    return (now / 1'000'000 - ageMs) * 1'000'000 + 500'000;
 }
 
 WindowEvent translate(const SDL_Event& sdl)
@@ -317,6 +340,7 @@ bool GLWindow::createWindow(int width, int height, int colourBits, bool fullscre
 
     setGLAttributes(chosen);
     window_ = SDL_CreateWindow("", 0, 0, width, height, flags);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (!window_) {
         kill();
         return fail(E5);
@@ -422,9 +446,28 @@ bool GLWindow::pollOneEvent()
     // would hold Escape back for seconds. Nothing reads the mouse position and `down` stays set
     // while a key is held, so they are passed over (their count is bounded by SDL's queue).
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == SDL_SYSWMEVENT) {
+            // Each X key press comes just before the key-down SDL makes of it.
+            const XEvent& x = event.syswm.msg->msg.x11.event;
+            if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && x.type == KeyPress && keyTimes_.size() < MaxKeyTimes)
+                keyTimes_.push_back(x.xkey.time);
+            continue;
+        }
+        std::optional<unsigned long> serverTime;
+        if (event.type == SDL_KEYDOWN && !keyTimes_.empty()) {
+            serverTime = keyTimes_.front();
+            keyTimes_.erase(keyTimes_.begin());
+        }
         if (isNoise(event))
             continue;
-        return handleEvent(translate(event));
+        WindowEvent translated = translate(event);
+        // A stamp far from SDL's own belongs to another key (one the input method kept).
+        constexpr std::int64_t MaxSkewNs = 2'000'000'000;
+        if (serverTime)
+            if (const auto hostNs = hostNsOfServerTime(*serverTime);
+                hostNs && *hostNs <= translated.hostNs + 1'000'000 && translated.hostNs - *hostNs < MaxSkewNs)
+                translated.hostNs = *hostNs;
+        return handleEvent(translated);
     }
     // Like a posted quit message, the quit request is taken once the queue is empty.
     if (quitPosted_) {
