@@ -264,7 +264,10 @@ void Application::editTimelineStrip()
     input.now = SyncManager::instance().clock().now();
     input.endTime = end;
     input.revision = SyncManager::instance().revision();
+    const std::string armed = stripEditor_.armed();
     const auto result = stripEditor_.frame(input, *layout, *timeline, history);
+    if (stripEditor_.armed() != armed)
+        Log::write(stripEditor_.armed().empty() ? std::string("taps off") : "taps go to " + stripEditor_.armed());
     if (!result.movedEvent.empty())
         if (const auto& events = SyncManager::instance().events(); events.count(result.movedEvent))
             Log::write("event ", result.movedEvent, " now at ", events.at(result.movedEvent).getTime(), " ms for ",
