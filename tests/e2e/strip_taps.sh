@@ -20,7 +20,13 @@ rm "$work/data/script.txt"; cp "$data/script.txt" "$work/data/"
 cd "$work" || exit 1
 export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0
 fail=0
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 for size in "${sizes[@]}"; do
+  # The list is armed with the pointer over its row, which must be on the screen.
+  if [ "${size%x*}" -gt "$screen_w" ] || [ "${size#*x}" -gt "$screen_h" ]; then
+    echo "$size: skipped, the screen is ${screen_w}x${screen_h} (run under a larger Xvfb screen for it)"
+    continue
+  fi
   rm -f log.txt
   start_developer_window "$program" "${size%x*}" "${size#*x}" || { echo "FAILED: no window at $size"; cat stderr.txt; exit 1; }
   focus() { xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"; }
