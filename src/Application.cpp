@@ -190,14 +190,24 @@ void Application::drawTimelineStrip()
     }
     if (system.isDeveloperMode())
         editTimelineStrip();
-    // Every edit moves the store's revision: the strip follows in the same frame.
+    // Every edit moves the store's revision: the strip follows in the same frame. Zoomed in, only
+    // the ticks near the view are read, so a hostile list costs what its part in view costs.
     const SyncManager& sync = SyncManager::instance();
-    if (!stripRead_ || stripRevision_ != sync.revision()) {
+    const StripView& shown = stripEditor_.view();
+    const std::pair<int, int> ticks = shown.zoomed()
+                                          ? std::pair<int, int>(static_cast<int>(shown.from() - shown.width()),
+                                                                static_cast<int>(shown.to() + shown.width()))
+                                          : std::pair<int, int>(0, system.endTime());
+    const bool inside = ticks.first >= stripTicks_.first && ticks.second <= stripTicks_.second &&
+                        (shown.zoomed() || stripTicks_ == ticks);
+    if (!stripRead_ || stripRevision_ != sync.revision() || !inside) {
         std::vector<TimelineSpan> scenes;
         for (const auto& entry : demo_->timeline())
             scenes.push_back({entry->name, entry->start, entry->end, entry->layer});
-        strip_.setTimeline(SyncTimeline::build(sync, std::move(scenes), 0, system.endTime()));
+        strip_.setTimeline(
+            SyncTimeline::build(sync, std::move(scenes), 0, system.endTime(), {}, ticks.first, ticks.second));
         stripRevision_ = sync.revision();
+        stripTicks_ = ticks;
         stripRead_ = true;
     }
     const StripView& view = stripEditor_.view();

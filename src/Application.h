@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <functional>
 #include <memory>
 
@@ -98,6 +99,7 @@ private:
     bool stripPinned_ = false;
     std::uint64_t stripRevision_ = 0; // the sync store's revision the strip's timeline was read at
     bool stripRead_ = false;
+    std::pair<int, int> stripTicks_{0, 0}; // the stretch its ticks were read over
     TimelineEditor stripEditor_;
     std::optional<WaveEnvelope> wave_; // the soundtrack's, built once at the first close zoom
     std::optional<PointerState> pointer_;

@@ -6,7 +6,7 @@
 namespace democore {
 
 SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
-                                 const std::string& gridName)
+                                 const std::string& gridName, int ticksFrom, int ticksTo)
 {
     SyncTimeline timeline;
     timeline.from_ = from;
@@ -51,13 +51,18 @@ SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSp
         TimelineTicks ticks{name, {}, false};
         // The list is sorted: only the part inside the span is read.
         const auto& all = list.triggers();
-        const auto first = std::lower_bound(all.begin(), all.end(), timeline.from_,
+        const auto first = std::lower_bound(all.begin(), all.end(), std::max(timeline.from_, ticksFrom),
                                             [](const Trigger& t, int time) { return t.time < time; });
-        const auto last = std::upper_bound(first, all.end(), timeline.to_,
+        const auto last = std::upper_bound(first, all.end(), std::min(timeline.to_, ticksTo),
                                            [](int time, const Trigger& t) { return time < t.time; });
-        ticks.ticks.reserve(static_cast<std::size_t>(last - first));
-        for (auto it = first; it != last; ++it) {
-            ticks.ticks.push_back({it->time, it->length, static_cast<int>(it - all.begin()), timeline.isOffBeat(it->time)});
+        ticks.ticks.resize(static_cast<std::size_t>(last - first));
+        // The nearest beat by one multiplication: a hostile list is read in a frame.
+        const double perBeat = timeline.hasGrid() ? 1.0 / timeline.beatMs_ : 0.0;
+        auto out = ticks.ticks.begin();
+        for (auto it = first; it != last; ++it, ++out) {
+            const double offset = it->time - std::nearbyint(it->time * perBeat) * timeline.beatMs_;
+            *out = {it->time, it->length, static_cast<int>(it - all.begin()),
+                    timeline.hasGrid() && std::fabs(offset) > FrameMs};
             ticks.hasLength = ticks.hasLength || it->length > 0;
         }
         timeline.tickLists_.push_back(std::move(ticks));

@@ -6,6 +6,7 @@
 
 #include "sync/SyncManager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,11 @@ public:
     // Reads the sync store over [from, to]. The grid follows the bpm block named gridName, or
     // the first one by name when gridName is empty or missing; without any there is no grid and
     // nothing counts as off the beat.
+    // Ticks are read only over [ticksFrom, ticksTo] within the span: a view of part of it need not
+    // read a hostile list whole.
     static SyncTimeline build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
-                              const std::string& gridName = {});
+                              const std::string& gridName = {}, int ticksFrom = std::numeric_limits<int>::min(),
+                              int ticksTo = std::numeric_limits<int>::max());
 
     int from() const { return from_; }
     int to() const { return to_; }
