@@ -487,9 +487,15 @@ void TimelineEditor::addOverlay(const TimelineStripLayout& layout, const SyncTim
                 const auto& row = layout.rows()[layout.listRow(i)];
                 labels.push_back({layout.timeLeft() + 2.0f, row.top - layout.textHeight(), "rec " + armed_, Ink::Armed});
             }
-    if (!dragText_.empty())
-        labels.push_back({dragTextX_ + 6.0f, layout.panel().top - 1.6f * layout.textHeight(), dragText_, Ink::DragText});
-    (void)boxes;
+    if (!dragText_.empty()) {
+        // On a dark ground of its own: the picture above may be bright.
+        const float h = layout.textHeight();
+        const float x = dragTextX_ + 6.0f;
+        const float y = layout.panel().top - 1.6f * h;
+        boxes.push_back({x - 0.3f * h, y - 0.15f * h, x + 0.62f * h * static_cast<float>(dragText_.size()), y + 1.1f * h,
+                         Ink::Panel});
+        labels.push_back({x, y, dragText_, Ink::DragText});
+    }
 }
 
 } // namespace democore

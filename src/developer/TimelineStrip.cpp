@@ -60,7 +60,7 @@ demomath::Color4 TimelineStrip::color(Ink ink)
     case Ink::Label: return {0.86f, 0.88f, 0.90f, 1.0f};
     case Ink::LabelOffBeat: return {1.00f, 0.72f, 0.40f, 1.0f};
     case Ink::Division: return {0.75f, 0.80f, 0.90f, 0.22f};
-    case Ink::Wave: return {0.55f, 0.65f, 0.80f, 0.16f};
+    case Ink::Wave: return {0.55f, 0.65f, 0.80f, 0.07f};
     case Ink::TickLength: return {0.75f, 0.70f, 0.95f, 0.45f};
     case Ink::Selected: return {0.40f, 0.95f, 1.00f, 1.0f};
     case Ink::Armed: return {1.00f, 0.40f, 0.40f, 1.0f};

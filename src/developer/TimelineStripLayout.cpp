@@ -64,8 +64,11 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
 
     // Events in time order, each with its name beside it.
     const auto& ramps = timeline_.ramps();
-    std::vector<std::size_t> order(ramps.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> order;
+    // Zoomed in, the events out of view take no lane, or they would pile up at the ends.
+    for (std::size_t i = 0; i < ramps.size(); ++i)
+        if (!zoomed_ || (ramps[i].end >= view_.from && ramps[i].start <= view_.to))
+            order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&ramps](std::size_t a, std::size_t b) {
         return ramps[a].start != ramps[b].start ? ramps[a].start < ramps[b].start : ramps[a].end < ramps[b].end;
     });
@@ -81,9 +84,13 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
         // The ticks are in time order.
         float first = timeLeft_;
         float last = timeLeft_;
-        if (!list.ticks.empty()) {
-            first = std::clamp(x(list.ticks.front().time), timeLeft_, timeRight_);
-            last = std::clamp(x(list.ticks.back().time), timeLeft_, timeRight_);
+        const auto inView = std::lower_bound(list.ticks.begin(), list.ticks.end(), view_.from,
+                                             [](const TimelineTick& t, double time) { return t.time < time; });
+        if (inView != list.ticks.end() && inView->time <= view_.to) {
+            const auto end = std::upper_bound(inView, list.ticks.end(), view_.to,
+                                              [](double time, const TimelineTick& t) { return time < t.time; });
+            first = x(inView->time);
+            last = x(std::prev(end)->time);
         }
         // Its name leads into the ticks where there is room before them.
         const float label = textWidth(list.name);
@@ -136,7 +143,7 @@ void TimelineStripLayout::layWave(const Zoom& zoom)
     const float top = rows_[1].top;
     const float bottom = rows_.back().bottom;
     const float middle = (top + bottom) * 0.5f;
-    const float half = (bottom - top) * 0.5f;
+    const float half = (bottom - top) * 0.4f;
     const int columns = std::max(1, static_cast<int>(timeRight_ - timeLeft_));
     const WaveEnvelope view = zoom.wave->view(zoom.waveSpanMs, view_.from, view_.to, columns);
     for (int c = 0; c < columns; ++c) {
@@ -296,7 +303,7 @@ void TimelineStripLayout::layScenes(const Measure& measure)
 void TimelineStripLayout::layEvents(const std::vector<std::size_t>& order, const std::vector<Item>& items)
 {
     const auto lanes = firstRow(RowKind::Events);
-    rampRows_.assign(order.size(), 0);
+    rampRows_.assign(timeline_.ramps().size(), static_cast<std::size_t>(lanes - rows_.begin()));
     for (std::size_t k = 0; k < order.size(); ++k) {
         const TimelineRamp& ramp = timeline_.ramps()[order[k]];
         const Row& row = *(lanes + items[k].lane);
@@ -318,9 +325,6 @@ void TimelineStripLayout::layEvents(const std::vector<std::size_t>& order, const
             if (a <= b)
                 ramps_.push_back({a, yAt(a), b, yAt(b), low, ink});
         }
-        // Zoomed in, the names of events out of view would pile up at the ends.
-        if (zoomed_ && (x1 < timeLeft_ || x0 > timeRight_))
-            continue;
         labels_.push_back({items[k].labelX, (row.top + row.bottom - textHeight_) * 0.5f, ramp.name,
                            ramp.offBeat ? Ink::LabelOffBeat : Ink::Label});
     }
