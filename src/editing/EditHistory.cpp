@@ -1,9 +1,11 @@
 #include "editing/EditHistory.h"
 
+#include "core/TextParse.h"
 #include "editing/SiteText.h"
 #include "script/Params.h"
 #include "sync/SyncManager.h"
 
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -72,6 +74,17 @@ ScriptConfig configOf(const ValueSite& site, const SiteValue& value)
     else if (site.key == "jumptime")
         config.jumpTime = std::get<int>(value);
     return config;
+}
+
+// The trigger a cut trigger line holds: its two numbers after the indentation.
+Trigger cutTrigger(const LineCut& cut)
+{
+    Trigger trigger;
+    if (cut.spans.size() >= 2) {
+        TextParse::parseInt(cut.bytes.substr(cut.spans[0].begin, cut.spans[0].size()), trigger.time);
+        TextParse::parseInt(cut.bytes.substr(cut.spans[1].begin, cut.spans[1].size()), trigger.length);
+    }
+    return trigger;
 }
 
 } // namespace
@@ -161,6 +174,8 @@ bool EditHistory::apply(const ScriptEdit& edit)
             return true;
         document_.removeCut(edit.cut);
         return false;
+    case ScriptEdit::Kind::InsertLines: return applyLines(edit, false);
+    case ScriptEdit::Kind::RemoveLines: return applyLines(edit, true);
     case ScriptEdit::Kind::Group:
         for (std::size_t i = 0; i < edit.parts.size(); ++i)
             if (!apply(edit.parts[i])) {
@@ -185,6 +200,60 @@ bool EditHistory::apply(const ScriptEdit& edit)
     }
     }
     return false;
+}
+
+std::map<std::string, std::vector<std::pair<int, EditHistory::SiteId>>>
+EditHistory::storeIndices(const std::vector<SiteId>& sites) const
+{
+    std::map<std::string, std::vector<std::pair<int, SiteId>>> out;
+    std::vector<bool> wanted(document_.siteCount(), false);
+    for (const SiteId id : sites)
+        if (id < wanted.size()) {
+            wanted[id] = true;
+            out[document_.site(id).name];
+        }
+    for (auto& [list, placed] : out) {
+        const auto order = document_.triggerSites(list);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (wanted[order[i]])
+                placed.emplace_back(static_cast<int>(i), order[i]);
+    }
+    return out;
+}
+
+bool EditHistory::applyLines(const ScriptEdit& edit, bool remove)
+{
+    std::vector<SiteId> times;
+    for (const LineCut& cut : edit.cuts)
+        if (!cut.sites.empty())
+            times.push_back(cut.sites.front());
+    if (remove) {
+        const auto indices = storeIndices(times);
+        if (!document_.removeCuts(edit.cuts))
+            return false;
+        for (const auto& [list, placed] : indices) {
+            std::vector<int> at;
+            for (const auto& p : placed)
+                at.push_back(p.first);
+            if (!sync_.removeTriggers(list, at)) {
+                document_.restoreCuts(edit.cuts);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!document_.restoreCuts(edit.cuts))
+        return false;
+    for (const auto& [list, placed] : storeIndices(times)) {
+        std::vector<std::pair<int, Trigger>> triggers;
+        for (const auto& [index, id] : placed)
+            triggers.emplace_back(index, document_.trigger(id));
+        if (!sync_.insertTriggers(list, triggers)) {
+            document_.removeCuts(edit.cuts);
+            return false;
+        }
+    }
+    return true;
 }
 
 void EditHistory::push(ScriptEdit edit)
@@ -308,6 +377,28 @@ void EditHistory::endGroup()
 bool EditHistory::removeTriggers(const std::vector<SiteId>& sites)
 {
     commitDrag();
+    // Many lines go in one pass over the document and the lists: one by one would take each
+    // line's walk over the whole script as many times as there are lines.
+    constexpr std::size_t OneByOne = 16;
+    if (sites.size() > OneByOne) {
+        std::vector<SiteId> times;
+        for (const SiteId site : sites) {
+            if (!document_.isLive(site) || document_.site(site).kind != ValueSite::Kind::Trigger)
+                return false;
+            times.push_back(document_.site(site).key == "time" ? site : site - 1);
+        }
+        if (auto cuts = document_.cutLines(times)) {
+            ScriptEdit edit;
+            edit.kind = ScriptEdit::Kind::RemoveLines;
+            edit.siteId = times.front();
+            edit.site = document_.site(times.front());
+            edit.cuts = std::move(*cuts);
+            if (!apply(edit))
+                return false;
+            push(std::move(edit));
+            return true;
+        }
+    }
     const bool outer = !group_;
     if (outer)
         beginGroup();
@@ -448,6 +539,40 @@ std::vector<ScriptEdit> EditHistory::reapply(const std::vector<ScriptEdit>& edit
                     apply(part->inverse());
             if (!done)
                 group_->clear();
+            endGroup();
+            break;
+        }
+        case ScriptEdit::Kind::RemoveLines: {
+            // The lines that still hold the same triggers, found in one walk.
+            std::map<std::tuple<std::string, int, int>, std::vector<SiteId>> live;
+            for (SiteId id = 0; id < document_.siteCount(); ++id)
+                if (document_.isLive(id) && document_.site(id).kind == ValueSite::Kind::Trigger &&
+                    document_.site(id).key == "time")
+                    live[{document_.site(id).name, document_.trigger(id).time, document_.trigger(id).length}].push_back(id);
+            std::vector<SiteId> found;
+            for (const LineCut& cut : edit.cuts) {
+                if (cut.sites.empty())
+                    continue;
+                const Trigger trigger = cutTrigger(cut);
+                auto& ids = live[{edit.site.name, trigger.time, trigger.length}];
+                if (ids.empty())
+                    break;
+                found.push_back(ids.back());
+                ids.pop_back();
+            }
+            done = found.size() == edit.cuts.size() && removeTriggers(found);
+            break;
+        }
+        case ScriptEdit::Kind::InsertLines: {
+            beginGroup();
+            done = true;
+            for (const LineCut& cut : edit.cuts)
+                done = done && addTrigger(edit.site.name, cutTrigger(cut)).has_value();
+            if (!done) {
+                for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+                    apply(part->inverse());
+                group_->clear();
+            }
             endGroup();
             break;
         }

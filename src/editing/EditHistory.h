@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ private:
     bool applyText(SiteId site, const std::string& text, const SiteValue& value);
     bool storeValue(const ValueSite& site, const SiteValue& value);
     bool insertIntoStore(const LineCut& cut, const Trigger& trigger);
+    // Many trigger lines out of (or back into) the document and the stores at once.
+    bool applyLines(const ScriptEdit& edit, bool remove);
+    // Each list's store index of the given time sites, as the document stands.
+    std::map<std::string, std::vector<std::pair<int, SiteId>>> storeIndices(const std::vector<SiteId>& sites) const;
     void push(ScriptEdit edit);
     std::optional<ScriptEdit> dragEdit() const;
 

@@ -16,7 +16,7 @@
 namespace democore {
 
 struct ScriptEdit {
-    enum class Kind { Replace, InsertLine, RemoveLine, Group };
+    enum class Kind { Replace, InsertLine, RemoveLine, Group, InsertLines, RemoveLines };
 
     Kind kind = Kind::Replace;
     std::size_t siteId = 0;  // Replace: the site written; line edits: the trigger's time site
@@ -28,6 +28,7 @@ struct ScriptEdit {
     LineCut cut;             // line edits: the line
     Trigger trigger;         // line edits: what it holds
     std::vector<ScriptEdit> parts; // Group: in the order they were made
+    std::vector<LineCut> cuts;     // many trigger lines at once, in file order
 
     // The edit that undoes this one.
     ScriptEdit inverse() const;
