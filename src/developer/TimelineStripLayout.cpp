@@ -136,6 +136,27 @@ std::optional<std::size_t> TimelineStripLayout::rowAt(float y) const
     return std::nullopt;
 }
 
+void TimelineStripLayout::layDenseTicks(const TimelineTicks& list, std::vector<TimelineTick>::const_iterator begin,
+                                        std::vector<TimelineTick>::const_iterator end, const Row& row)
+{
+    const auto first = list.ticks.begin();
+    for (auto it = begin; it != end;) {
+        const float column = std::floor(x(it->time));
+        // The first tick past this column.
+        const double next = timeAt(column + 1.0f);
+        auto after = std::lower_bound(it, end, next, [](const TimelineTick& t, double time) { return t.time < time; });
+        if (after == it)
+            ++after;
+        const bool off = list.offBeatBefore[static_cast<std::size_t>(after - first)] !=
+                         list.offBeatBefore[static_cast<std::size_t>(it - first)];
+        const float tx = x(it->time);
+        if (tx >= timeLeft_ && tx <= timeRight_)
+            lines_.push_back({tx, row.top + scaled(Inset), tx, row.bottom - scaled(Inset),
+                              off ? Ink::TickOffBeat : Ink::Tick});
+        it = after;
+    }
+}
+
 void TimelineStripLayout::layWave(const Zoom& zoom)
 {
     if (!zoom.wave || zoom.wave->columns().empty())
@@ -343,8 +364,16 @@ void TimelineStripLayout::layTicks(const std::vector<Item>& items)
         const auto begin = std::lower_bound(list.ticks.begin(), list.ticks.end(), view_.from,
                                             [](const TimelineTick& t, double time) { return t.time < time; });
         const bool lengths = zoomed_ && list.hasLength;
+        const auto end = std::upper_bound(begin, list.ticks.end(), view_.to,
+                                          [](double time, const TimelineTick& t) { return time < t.time; });
+        if (!lengths && end - begin > 2 * static_cast<std::ptrdiff_t>(timeRight_ - timeLeft_ + 1.0f)) {
+            // More ticks than pixels: a line for each column that holds any, found by search.
+            layDenseTicks(list, begin, end, row);
+            labels_.push_back({items[i].labelX, (row.top + row.bottom - textHeight_) * 0.5f, list.name, Ink::Label});
+            continue;
+        }
         float lastColumn = -1.0f;
-        for (auto it = begin; it != list.ticks.end() && it->time <= view_.to; ++it) {
+        for (auto it = begin; it != end; ++it) {
             const float tx = x(it->time);
             if (tx < timeLeft_ || tx > timeRight_)
                 continue;
@@ -358,10 +387,10 @@ void TimelineStripLayout::layTicks(const std::vector<Item>& items)
                 lastColumn = column;
             }
             if (lengths && it->length > 0) {
-                const float end = std::min(x(it->time + it->length), timeRight_);
-                if (end - tx >= 2.0f) {
+                const float tail = std::min(x(it->time + it->length), timeRight_);
+                if (tail - tx >= 2.0f) {
                     const float y = row.bottom - scaled(Inset) - 1.0f;
-                    lines_.push_back({tx, y, end, y, Ink::TickLength});
+                    lines_.push_back({tx, y, tail, y, Ink::TickLength});
                     lastColumn = -1.0f;
                 }
             }

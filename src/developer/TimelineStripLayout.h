@@ -157,6 +157,8 @@ private:
     void layEvents(const std::vector<std::size_t>& order, const std::vector<Item>& items);
     void layTicks(const std::vector<Item>& items);
     void layWave(const Zoom& zoom);
+    void layDenseTicks(const TimelineTicks& list, std::vector<TimelineTick>::const_iterator begin,
+                       std::vector<TimelineTick>::const_iterator end, const Row& row);
     std::vector<Row>::const_iterator firstRow(RowKind kind) const;
 
     const SyncTimeline& timeline_;

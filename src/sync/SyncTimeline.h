@@ -43,6 +43,9 @@ struct TimelineTicks {
     std::string name;
     std::vector<TimelineTick> ticks; // only those inside the span, in time order
     bool hasLength = false;          // some trigger of the list lasts
+    // offBeatBefore[i]: how many of the first i ticks are off the beat, so a stretch of a long
+    // list tells whether it holds one without a walk over it.
+    std::vector<int> offBeatBefore;
 };
 
 class SyncTimeline {
