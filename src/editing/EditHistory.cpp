@@ -5,6 +5,8 @@
 #include "script/Params.h"
 #include "sync/SyncManager.h"
 
+#include <algorithm>
+
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -387,6 +389,9 @@ bool EditHistory::removeTriggers(const std::vector<SiteId>& sites)
                 return false;
             times.push_back(document_.site(site).key == "time" ? site : site - 1);
         }
+        // A line's time and length both chosen is the line once.
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
         if (auto cuts = document_.cutLines(times)) {
             ScriptEdit edit;
             edit.kind = ScriptEdit::Kind::RemoveLines;
@@ -403,8 +408,14 @@ bool EditHistory::removeTriggers(const std::vector<SiteId>& sites)
     if (outer)
         beginGroup();
     bool ok = true;
-    for (const SiteId site : sites)
-        ok = ok && removeTrigger(site);
+    std::vector<SiteId> taken;
+    for (const SiteId site : sites) {
+        const SiteId time = document_.isLive(site) && document_.site(site).key == "length" ? site - 1 : site;
+        if (std::find(taken.begin(), taken.end(), time) != taken.end())
+            continue;
+        taken.push_back(time);
+        ok = ok && removeTrigger(time);
+    }
     if (!ok) {
         // Nothing half done: what went is put back.
         for (auto part = group_->rbegin(); part != group_->rend(); ++part)
