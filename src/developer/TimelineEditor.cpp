@@ -213,8 +213,12 @@ TimelineEditor::Result TimelineEditor::frame(const Input& input, const TimelineS
         release(input, layout, timeline, history, result);
     }
     held_ = down && drag_.has_value();
-    if (!drag_ && !held_)
+    // The view pages along when the current time runs (or is moved) out of it, not when the
+    // maker has scrolled away from a time standing still.
+    const bool wasInView = lastNow_ >= view_.from() && lastNow_ <= view_.to();
+    if (!drag_ && !held_ && input.now != lastNow_ && wasInView)
         view_.follow(input.now);
+    lastNow_ = input.now;
     return result;
 }
 

@@ -123,6 +123,7 @@ private:
     float lastX_ = 0.0f;
     float lastY_ = 0.0f;
     double lastClick_ = -1.0;
+    int lastNow_ = 0;
     float lastClickX_ = 0.0f;
     std::string dragText_;
     float dragTextX_ = 0.0f;

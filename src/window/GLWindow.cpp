@@ -110,6 +110,9 @@ std::int64_t hostNsOf(Uint32 sdlTicks)
 
 // An X server time (ms of the server's monotonic clock, which on this machine is the host's
 // steady clock) as host ns; none when it does not look like one (a remote server).
+// A stamp further than this from SDL's own belongs to another key.
+constexpr std::int64_t MaxSkewNs = 2'000'000'000;
+
 std::optional<std::int64_t> hostNsOfServerTime(unsigned long serverMs)
 {
     const std::int64_t now =
@@ -454,15 +457,18 @@ bool GLWindow::pollOneEvent()
             continue;
         }
         std::optional<unsigned long> serverTime;
-        if (event.type == SDL_KEYDOWN && !keyTimes_.empty()) {
-            serverTime = keyTimes_.front();
-            keyTimes_.erase(keyTimes_.begin());
+        if (event.type == SDL_KEYDOWN) {
+            // Stamps from before this key's own (a press the input method kept) are passed over.
+            while (!keyTimes_.empty() && !serverTime) {
+                const auto hostNs = hostNsOfServerTime(keyTimes_.front());
+                if (!hostNs || *hostNs + MaxSkewNs >= hostNsOf(event.common.timestamp))
+                    serverTime = keyTimes_.front();
+                keyTimes_.erase(keyTimes_.begin());
+            }
         }
         if (isNoise(event))
             continue;
         WindowEvent translated = translate(event);
-        // A stamp far from SDL's own belongs to another key (one the input method kept).
-        constexpr std::int64_t MaxSkewNs = 2'000'000'000;
         if (serverTime)
             if (const auto hostNs = hostNsOfServerTime(*serverTime);
                 hostNs && *hostNs <= translated.hostNs + 1'000'000 && translated.hostNs - *hostNs < MaxSkewNs)
@@ -597,6 +603,7 @@ void GLWindow::setTextInput(bool on)
     if (on == textInput_)
         return;
     textInput_ = on;
+    keyTimes_.clear(); // the input method may keep presses from here on
     if (!window_)
         return;
     if (on)

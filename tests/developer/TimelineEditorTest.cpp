@@ -288,6 +288,23 @@ TEST_F(StripEditing, TriggersAreAddedChosenDraggedTogetherDeletedAndUndone)
     EXPECT_EQ(hits(), (std::vector<int>{1000, 3000, 5000}));
 }
 
+TEST_F(StripEditing, AZoomedViewPagesAlongWithTheTimeButStaysWhereTheMakerScrolled)
+{
+    editor_.view().zoom(8.0, 1000);
+    now_ = 1000;
+    frame(0, 0, false);
+    const double width = editor_.view().width();
+    now_ = static_cast<int>(editor_.view().to()) + 10; // played out of view: paged along
+    frame(0, 0, false);
+    EXPECT_LE(editor_.view().from(), now_);
+    EXPECT_GE(editor_.view().to(), now_);
+    editor_.view().scroll(3 * width); // scrolled away while the time stands still: stays there
+    const double from = editor_.view().from();
+    frame(0, 0, false);
+    frame(0, 0, false);
+    EXPECT_DOUBLE_EQ(editor_.view().from(), from);
+}
+
 TEST_F(StripEditing, TapsGoToTheArmedListAtTheHeardTimeSnappedUnlessFree)
 {
     EXPECT_FALSE(editor_.tap(1234.0, true, *layout_, timeline_, history_.get(), End)); // nothing armed
