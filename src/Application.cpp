@@ -16,6 +16,8 @@
 #include "script/Params.h"
 #include "script/ScriptLoader.h"
 #include "window/GLWindow.h"
+#include "audio/SoundStream.h"
+#include "core/VirtualKeys.h"
 #include "scenes/Summer.h"
 #include "scenes/Title.h"
 #include "scenes/Yore.h"
@@ -23,6 +25,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -147,6 +150,7 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     bool running = system.isRunning();
     if (!system.pollOneEvent())
         running = false;
+    pointer_.reset();
 
     const demomath::Color3& clear = system.clearColor();
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -169,25 +173,136 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     return running;
 }
 
+PointerState Application::framePointer()
+{
+    if (!pointer_)
+        pointer_ = System::instance().window().readPointer();
+    return *pointer_;
+}
+
 void Application::drawTimelineStrip()
 {
     System& system = System::instance();
     DeveloperKeys& keys = demo_->developerKeys();
     if (!stripPinned_ && !(system.isDeveloperMode() && keys.stripShown())) {
-        stripRevision_ = -1; // read the sync data afresh when it is turned on again
+        stripRead_ = false; // read the sync data afresh when it is turned on again
         return;
     }
-    if (stripRevision_ != demo_->syncRevision()) {
+    if (system.isDeveloperMode())
+        editTimelineStrip();
+    // Every edit moves the store's revision: the strip follows in the same frame. Zoomed in, only
+    // the ticks near the view are read, so a hostile list costs what its part in view costs.
+    const SyncManager& sync = SyncManager::instance();
+    const StripView& shown = stripEditor_.view();
+    const std::pair<int, int> ticks = shown.zoomed()
+                                          ? std::pair<int, int>(static_cast<int>(shown.from() - shown.width()),
+                                                                static_cast<int>(shown.to() + shown.width()))
+                                          : std::pair<int, int>(0, system.endTime());
+    const bool inside = ticks.first >= stripTicks_.first && ticks.second <= stripTicks_.second &&
+                        (shown.zoomed() || stripTicks_ == ticks);
+    if (!stripRead_ || stripRevision_ != sync.revision() || !inside) {
         std::vector<TimelineSpan> scenes;
         for (const auto& entry : demo_->timeline())
             scenes.push_back({entry->name, entry->start, entry->end, entry->layer});
-        strip_.setTimeline(SyncTimeline::build(SyncManager::instance(), std::move(scenes), 0, system.endTime()));
-        stripRevision_ = demo_->syncRevision();
+        strip_.setTimeline(
+            SyncTimeline::build(sync, std::move(scenes), 0, system.endTime(), {}, ticks.first, ticks.second));
+        stripRevision_ = sync.revision();
+        stripTicks_ = ticks;
+        stripRead_ = true;
     }
+    const StripView& view = stripEditor_.view();
+    if (view.zoomed() && !wave_) {
+        // One column each 10 ms of the whole demo, once: every view is taken from it.
+        wave_.emplace();
+        if (const auto* music = dynamic_cast<const SoundStream*>(system.music()))
+            *wave_ = WaveEnvelope::build(music->decoded(), 0, system.endTime(),
+                                         std::min(WaveEnvelope::MaxColumns, system.endTime() / 10));
+    }
+    strip_.setZoom({{view.from(), view.to()}, wave_ ? &*wave_ : nullptr, system.endTime()});
     const int now = SyncManager::instance().clock().now();
     if (frameTimes_.size() > 0)
         strip_.setNote(FrameTimes::formatRecent(frameTimes_.lastSecond()));
     strip_.draw(now, keys.marksUntil(now));
+    logStripLayout();
+}
+
+// Where the strip's rows and times stand, once for each new layout: what a script driving the
+// mouse (or a maker reading the log) needs to find them.
+void Application::logStripLayout()
+{
+    const TimelineStripLayout* layout = strip_.layout();
+    if (!layout || !System::instance().isDeveloperMode())
+        return;
+    std::ostringstream line;
+    line << "timeline strip " << layout->width() << "x" << layout->height() << ": " << std::lround(layout->view().from)
+         << ".." << std::lround(layout->view().to) << " ms over x " << layout->timeLeft() << ".." << layout->timeRight();
+    for (const auto& row : layout->rows())
+        if (!row.name.empty())
+            line << ", " << (row.kind == TimelineStripLayout::RowKind::Grid ? std::string("ruler") : row.name) << " "
+                 << row.top << "-" << row.bottom;
+    if (line.str() == loggedLayout_)
+        return;
+    loggedLayout_ = line.str();
+    Log::write(loggedLayout_);
+}
+
+void Application::editTimelineStrip()
+{
+    System& system = System::instance();
+    DeveloperKeys& keys = demo_->developerKeys();
+    const SyncTimeline* timeline = strip_.timeline();
+    const TimelineStripLayout* layout = strip_.layout();
+    const SyncTimeline* beats = timeline;
+    const int end = system.endTime();
+    double minSpan = 1000.0;
+    if (beats && beats->hasGrid())
+        minSpan = 4.0 * beats->beatMs();
+    stripEditor_.view().setSpan(end, minSpan);
+    if (!timeline || !layout) {
+        strip_.setOverlay({}, {}, {});
+        return;
+    }
+    EditHistory* history = developerMode_ ? &developerMode_->edits() : nullptr;
+    const InputGate& gate = keys.gate();
+    TimelineEditor::Input input;
+    input.pointer = gate.pointerForStrip(framePointer());
+    input.shift = system.keyDown(vk::Shift);
+    input.free = system.keyDown(vk::Control);
+    input.deleteKey = gate.passes(vk::Delete) && system.keyPressed(vk::Delete);
+    input.armKey = gate.passes(vk::Insert) && system.keyPressed(vk::Insert);
+    input.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    input.now = SyncManager::instance().clock().now();
+    input.endTime = end;
+    input.revision = SyncManager::instance().revision();
+    const std::string armed = stripEditor_.armed();
+    const auto result = stripEditor_.frame(input, *layout, *timeline, history);
+    if (stripEditor_.armed() != armed)
+        Log::write(stripEditor_.armed().empty() ? std::string("taps off") : "taps go to " + stripEditor_.armed());
+    if (!result.movedEvent.empty())
+        if (const auto& events = SyncManager::instance().events(); events.count(result.movedEvent))
+            Log::write("event ", result.movedEvent, " now at ", events.at(result.movedEvent).getTime(), " ms for ",
+                       events.at(result.movedEvent).getLength(), " ms");
+    if (result.seek) {
+        system.jumpTo(*result.seek);
+        SyncManager::instance().clock().set(system.getTime());
+    }
+    // A tap: the music where it was heard when the key went down, not when this frame read it.
+    const WindowEvent& event = system.window().lastEvent();
+    if (event.type == WindowEvent::Type::KeyDown && event.key == vk::B && gate.passes(vk::B) &&
+        !stripEditor_.armed().empty()) {
+        const auto* music = dynamic_cast<const SoundStream*>(system.music());
+        if (music && music->hasChannel()) {
+            const double heard = music->heardAt(event.hostNs);
+            if (const auto at = stripEditor_.tap(heard, input.free, *layout, *timeline, history, end))
+                Log::write("tap on ", stripEditor_.armed(), " at ", *at, " ms: heard ", heard, " ms at key ",
+                           event.hostNs, " ns, frame heard ", music->getPosition(), " ms");
+        }
+    }
+    std::vector<TimelineStripLayout::Box> boxes;
+    std::vector<TimelineStripLayout::Line> lines;
+    std::vector<TimelineStripLayout::Label> labels;
+    stripEditor_.addOverlay(*layout, *timeline, history, boxes, lines, labels);
+    strip_.setOverlay(std::move(boxes), std::move(lines), std::move(labels));
 }
 
 void Application::enableParamPanel(Gui::Options options)
@@ -236,7 +351,7 @@ void Application::drawParamPanel()
     if (guiFrame_ != std::chrono::steady_clock::time_point{})
         input.seconds = std::chrono::duration<double>(now - guiFrame_).count();
     guiFrame_ = now;
-    input.pointer = window.readPointer();
+    input.pointer = framePointer();
     input.text = window.readText();
     input.keyDown = [&system](int vk) { return system.keyDown(vk); };
     gui_->beginFrame(input);

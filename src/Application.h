@@ -17,9 +17,13 @@
 #include "developer/GLStatsFile.h"
 #include "developer/Gui.h"
 #include "developer/ParamPanel.h"
+#include "developer/TimelineEditor.h"
 #include "developer/TimelineStrip.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <memory>
 
@@ -76,6 +80,11 @@ public:
 
 private:
     void drawTimelineStrip();
+    // The strip as a sync editor: pointer, keys and taps of this frame.
+    void editTimelineStrip();
+    // The pointer of this frame, read once for the strip and the panel together.
+    PointerState framePointer();
+    void logStripLayout();
     void drawParamPanel();
     std::string currentScene() const;
     void timeFrame();
@@ -89,7 +98,13 @@ private:
     std::unique_ptr<GLStatsFile> glStats_;
     TimelineStrip strip_;
     bool stripPinned_ = false;
-    int stripRevision_ = -1; // the Demo's sync revision the strip's timeline was read at
+    std::uint64_t stripRevision_ = 0; // the sync store's revision the strip's timeline was read at
+    bool stripRead_ = false;
+    std::pair<int, int> stripTicks_{0, 0}; // the stretch its ticks were read over
+    TimelineEditor stripEditor_;
+    std::optional<WaveEnvelope> wave_; // the soundtrack's, built once at the first close zoom
+    std::optional<PointerState> pointer_;
+    std::string loggedLayout_;
     // Developer mode's parameter panel, made when it is first shown.
     bool panelEnabled_ = false;
     Gui::Options guiOptions_;

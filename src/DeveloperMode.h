@@ -76,6 +76,8 @@ public:
 
     const ScriptDocument& document() const { return document_; }
     const EditHistory& history() const { return *history_; }
+    // For the timeline strip's editor; a reload makes a new one.
+    EditHistory& edits() { return *history_; }
     const std::string& scriptPath() const { return scriptPath_; }
 
 private:

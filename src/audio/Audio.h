@@ -2,7 +2,8 @@
 //
 // The demo clock that follows the music, the smoothed heard position of the playing track, and
 // the music itself: the OpenAL Soft wrapper and the stream that decodes the track with libsndfile
-// and reads its spectrum with kissfft. Depends on core. OpenAL types stay inside this folder.
+// and reads its spectrum with kissfft, and the envelope of a track's waveform the sync plot and the
+// timeline strip draw. Depends on core. OpenAL types stay inside this folder.
 #pragma once
 
 #include "audio/DecodedTrack.h"
@@ -10,3 +11,4 @@
 #include "audio/HeardPosition.h"
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
+#include "audio/WaveEnvelope.h"

@@ -249,6 +249,16 @@ std::int64_t SoundStream::heardFrame() const
     return static_cast<std::int64_t>(positionMs() * track_.sampleRate() / 1000.0);
 }
 
+double SoundStream::heardAt(std::int64_t hostNs) const
+{
+    if (!source_)
+        return 0.0;
+    const double now = positionMs();
+    if (sourceState() != AL_PLAYING)
+        return now;
+    return std::max(0.0, now - static_cast<double>(hostNowNs() - hostNs) / 1e6);
+}
+
 int SoundStream::getPosition() const
 {
     if (!source_)

@@ -44,6 +44,9 @@ public:
     // The heard position in ms: 0 before play(), the length once the track has run out. While
     // the track plays it moves on smoothly with the host clock and never goes back.
     int getPosition() const override;
+    // The heard position at an earlier moment of the host's steady clock (in ns), carried back
+    // from now while the track plays: where the music was when a key went down.
+    double heardAt(std::int64_t hostNs) const;
     // The heard position as the library reports it this moment, in steps of its mixer period.
     int libraryPosition() const;
     // Which of the library's clocks the position is read with.
@@ -66,6 +69,8 @@ public:
     void setVolume(float volume) override { setStreamVolume(this, volume); }
     // The last volume applied through setStreamVolume (1 at creation).
     float volume() const { return volume_; }
+    // The decoded samples (empty until loaded), for a picture of the waveform.
+    const DecodedTrack& decoded() const { return track_; }
     // True once play() has given the track a channel.
     bool hasChannel() const { return source_ != 0; }
 

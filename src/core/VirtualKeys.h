@@ -6,10 +6,14 @@ namespace democore::vk {
 
 constexpr int Enter = 0x0D;
 constexpr int Shift = 0x10;
+constexpr int Control = 0x11;
 constexpr int Escape = 0x1B;
 constexpr int Space = 0x20;
 constexpr int Left = 0x25;
 constexpr int Right = 0x27;
+constexpr int Insert = 0x2D;
+constexpr int Delete = 0x2E;
+constexpr int B = 0x42;
 constexpr int J = 0x4A;
 constexpr int S = 0x53;
 constexpr int T = 0x54;

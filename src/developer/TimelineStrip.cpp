@@ -59,6 +59,12 @@ demomath::Color4 TimelineStrip::color(Ink ink)
     case Ink::Name: return {0.70f, 0.74f, 0.80f, 1.0f};
     case Ink::Label: return {0.86f, 0.88f, 0.90f, 1.0f};
     case Ink::LabelOffBeat: return {1.00f, 0.72f, 0.40f, 1.0f};
+    case Ink::Division: return {0.75f, 0.80f, 0.90f, 0.22f};
+    case Ink::Wave: return {0.55f, 0.65f, 0.80f, 0.07f};
+    case Ink::TickLength: return {0.75f, 0.70f, 0.95f, 0.45f};
+    case Ink::Selected: return {0.40f, 0.95f, 1.00f, 1.0f};
+    case Ink::Armed: return {1.00f, 0.40f, 0.40f, 1.0f};
+    case Ink::DragText: return {1.00f, 1.00f, 1.00f, 1.0f};
     }
     return {1.0f, 1.0f, 1.0f, 1.0f};
 }
@@ -69,11 +75,29 @@ void TimelineStrip::setTimeline(SyncTimeline timeline)
     timeline_ = std::move(timeline);
 }
 
+void TimelineStrip::setZoom(const TimelineStripLayout::Zoom& zoom)
+{
+    if (zoom_ && zoom_->view.from == zoom.view.from && zoom_->view.to == zoom.view.to && zoom_->wave == zoom.wave)
+        return;
+    zoom_ = zoom;
+    layout_.reset();
+}
+
+void TimelineStrip::setOverlay(std::vector<TimelineStripLayout::Box> boxes,
+                               std::vector<TimelineStripLayout::Line> lines,
+                               std::vector<TimelineStripLayout::Label> labels)
+{
+    overlayBoxes_ = std::move(boxes);
+    overlayLines_ = std::move(lines);
+    overlayLabels_ = std::move(labels);
+}
+
 void TimelineStrip::prepare(int width, int height, const TimelineStripLayout::Measure& measure)
 {
     if (!timeline_ || (layout_ && layout_->width() == width && layout_->height() == height))
         return;
-    layout_ = std::make_unique<TimelineStripLayout>(*timeline_, width, height, measure);
+    layout_ = zoom_ ? std::make_unique<TimelineStripLayout>(*timeline_, width, height, measure, *zoom_)
+                    : std::make_unique<TimelineStripLayout>(*timeline_, width, height, measure);
     fixedQuads_.clear();
     fixedLines_.clear();
     texts_.clear();
@@ -105,6 +129,10 @@ void TimelineStrip::buildFrame(int now, const std::vector<TimelineMark>& marks)
     layout_->addMarks(marks, boxes);
     for (const auto& box : boxes)
         addBox(quads_, box);
+    for (const auto& box : overlayBoxes_)
+        addBox(quads_, box);
+    for (const auto& line : overlayLines_)
+        addLine(lines_, line);
     if (const auto cursor = layout_->cursor(now))
         addLine(lines_, *cursor);
 }
@@ -125,6 +153,9 @@ void TimelineStrip::draw(int now, const std::vector<TimelineMark>& marks)
     if (!font || font->getLineHeight() <= 0.0f)
         return;
     const float scale = layout_->textHeight() / font->getLineHeight();
+    const std::size_t kept = texts_.size();
+    for (const auto& label : overlayLabels_)
+        texts_.push_back({label.x, label.y, label.text, color(label.ink)});
     const bool noted = !note_.empty();
     if (noted) {
         const float gap = 0.5f * layout_->textHeight();
@@ -136,8 +167,7 @@ void TimelineStrip::draw(int now, const std::vector<TimelineMark>& marks)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     font->drawTexts(texts_, scale);
     glDisable(GL_BLEND);
-    if (noted)
-        texts_.pop_back();
+    texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(kept), texts_.end());
 }
 
 } // namespace democore

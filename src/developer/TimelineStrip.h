@@ -21,6 +21,14 @@ public:
     // Replaces the timeline shown; the layout follows at the next prepare.
     void setTimeline(SyncTimeline timeline);
 
+    // Close zoom: the view shown and the soundtrack's envelope; the layout follows at the next
+    // prepare when the view changed.
+    void setZoom(const TimelineStripLayout::Zoom& zoom);
+    // Shapes drawn over the strip this frame (an editor's choice of ticks, a dragged time).
+    void setOverlay(std::vector<TimelineStripLayout::Box> boxes, std::vector<TimelineStripLayout::Line> lines,
+                    std::vector<TimelineStripLayout::Label> labels);
+    const SyncTimeline* timeline() const { return timeline_ ? &*timeline_ : nullptr; }
+
     // Lays the strip out for a window of the given size, unless its layout already fits.
     void prepare(int width, int height, const TimelineStripLayout::Measure& measure);
     // The quads and lines of a frame at time now: what stays put, then the marks and the cursor.
@@ -47,6 +55,10 @@ private:
     std::vector<OverlayVertex> lines_;
     std::vector<TextRun> texts_;
     std::string note_;
+    std::optional<TimelineStripLayout::Zoom> zoom_;
+    std::vector<TimelineStripLayout::Box> overlayBoxes_;
+    std::vector<TimelineStripLayout::Line> overlayLines_;
+    std::vector<TimelineStripLayout::Label> overlayLabels_;
 };
 
 } // namespace democore

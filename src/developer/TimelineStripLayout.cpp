@@ -1,6 +1,7 @@
 #include "developer/TimelineStripLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -36,8 +37,19 @@ std::string gridName(const SyncTimeline& timeline)
 
 TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width, int height,
                                          const Measure& measure)
+    : TimelineStripLayout(timeline, width, height, measure, Zoom{{static_cast<double>(timeline.from()),
+                                                                  static_cast<double>(timeline.to())}})
+{
+}
+
+TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width, int height,
+                                         const Measure& measure, const Zoom& zoom)
     : timeline_(timeline), width_(std::max(width, 1)), height_(std::max(height, 1))
 {
+    view_ = zoom.view;
+    if (!(view_.to > view_.from))
+        view_ = {static_cast<double>(timeline_.from()), static_cast<double>(timeline_.to())};
+    zoomed_ = view_.from > timeline_.from() || view_.to < timeline_.to();
     unit_ = std::max(static_cast<float>(height_) / ReferenceHeight, MinUnit);
     textHeight_ = scaled(TextPx);
     const auto textWidth = [&](const std::string& text) { return measure(text) * textHeight_; };
@@ -52,8 +64,11 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
 
     // Events in time order, each with its name beside it.
     const auto& ramps = timeline_.ramps();
-    std::vector<std::size_t> order(ramps.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> order;
+    // Zoomed in, the events out of view take no lane, or they would pile up at the ends.
+    for (std::size_t i = 0; i < ramps.size(); ++i)
+        if (!zoomed_ || (ramps[i].end >= view_.from && ramps[i].start <= view_.to))
+            order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&ramps](std::size_t a, std::size_t b) {
         return ramps[a].start != ramps[b].start ? ramps[a].start < ramps[b].start : ramps[a].end < ramps[b].end;
     });
@@ -66,14 +81,17 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
     // still shows its name at the left.
     std::vector<Item> lists;
     for (const TimelineTicks& list : timeline_.tickLists()) {
-        float first = timeRight_;
+        // The ticks are in time order.
+        float first = timeLeft_;
         float last = timeLeft_;
-        for (const TimelineTick& tick : list.ticks) {
-            first = std::min(first, x(tick.time));
-            last = std::max(last, x(tick.time));
+        const auto inView = std::lower_bound(list.ticks.begin(), list.ticks.end(), view_.from,
+                                             [](const TimelineTick& t, double time) { return t.time < time; });
+        if (inView != list.ticks.end() && inView->time <= view_.to) {
+            const auto end = std::upper_bound(inView, list.ticks.end(), view_.to,
+                                              [](double time, const TimelineTick& t) { return time < t.time; });
+            first = x(inView->time);
+            last = x(std::prev(end)->time);
         }
-        if (list.ticks.empty())
-            first = last = timeLeft_;
         // Its name leads into the ticks where there is room before them.
         const float label = textWidth(list.name);
         const float before = first - scaled(LabelGap) - label;
@@ -87,6 +105,8 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
     boxes_.push_back(panel_);
     boxes_.push_back({0.0f, panel_.top, column, panel_.bottom, Ink::NameColumn});
     layNames(column, measure);
+    if (zoomed_)
+        layWave(zoom);
     layGrid();
     layScenes(measure);
     layEvents(order, events);
@@ -100,7 +120,62 @@ TimelineStripLayout::TimelineStripLayout(const SyncTimeline& timeline, int width
 
 float TimelineStripLayout::x(double t) const
 {
-    return static_cast<float>(timeline_.x(t, timeLeft_, static_cast<double>(timeRight_ - timeLeft_)));
+    return static_cast<float>(timeLeft_ + (t - view_.from) * (timeRight_ - timeLeft_) / (view_.to - view_.from));
+}
+
+double TimelineStripLayout::timeAt(float px) const
+{
+    return view_.from + (static_cast<double>(px) - timeLeft_) * (view_.to - view_.from) / (timeRight_ - timeLeft_);
+}
+
+std::optional<std::size_t> TimelineStripLayout::rowAt(float y) const
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (y >= rows_[i].top && y < rows_[i].bottom)
+            return i;
+    return std::nullopt;
+}
+
+void TimelineStripLayout::layDenseTicks(const TimelineTicks& list, std::vector<TimelineTick>::const_iterator begin,
+                                        std::vector<TimelineTick>::const_iterator end, const Row& row)
+{
+    const auto first = list.ticks.begin();
+    for (auto it = begin; it != end;) {
+        const float column = std::floor(x(it->time));
+        // The first tick past this column.
+        const double next = timeAt(column + 1.0f);
+        auto after = std::lower_bound(it, end, next, [](const TimelineTick& t, double time) { return t.time < time; });
+        if (after == it)
+            ++after;
+        const bool off = list.offBeatBefore[static_cast<std::size_t>(after - first)] !=
+                         list.offBeatBefore[static_cast<std::size_t>(it - first)];
+        const float tx = x(it->time);
+        if (tx >= timeLeft_ && tx <= timeRight_)
+            lines_.push_back({tx, row.top + scaled(Inset), tx, row.bottom - scaled(Inset),
+                              off ? Ink::TickOffBeat : Ink::Tick});
+        it = after;
+    }
+}
+
+void TimelineStripLayout::layWave(const Zoom& zoom)
+{
+    if (!zoom.wave || zoom.wave->columns().empty())
+        return;
+    const float top = rows_[1].top;
+    const float bottom = rows_.back().bottom;
+    const float middle = (top + bottom) * 0.5f;
+    const float half = (bottom - top) * 0.4f;
+    const int columns = std::max(1, static_cast<int>(timeRight_ - timeLeft_));
+    const WaveEnvelope view = zoom.wave->view(zoom.waveSpanMs, view_.from, view_.to, columns);
+    for (int c = 0; c < columns; ++c) {
+        const WaveEnvelope::Column& column = view.columns()[static_cast<std::size_t>(c)];
+        const float high = std::clamp(column.high, -1.0f, 1.0f);
+        const float low = std::clamp(column.low, -1.0f, 1.0f);
+        if (high <= low)
+            continue;
+        const float left = timeLeft_ + static_cast<float>(c);
+        boxes_.push_back({left, middle - high * half, left + 1.0f, middle - low * half + 1.0f, Ink::Wave});
+    }
 }
 
 std::vector<TimelineStripLayout::Row>::const_iterator TimelineStripLayout::firstRow(RowKind kind) const
@@ -190,11 +265,24 @@ void TimelineStripLayout::layGrid()
     const Row& grid = rows_.front();
     const float bodyTop = rows_[1].top;
     const float bodyBottom = rows_.back().bottom;
-    const float pxPerMs = (timeRight_ - timeLeft_) / static_cast<float>(timeline_.to() - timeline_.from());
-    const float beatPx = static_cast<float>(timeline_.beatMs()) * pxPerMs;
+    const double pxPerMs = (timeRight_ - timeLeft_) / (view_.to - view_.from);
+    const float beatPx = static_cast<float>(timeline_.beatMs() * pxPerMs);
     const bool beats = beatPx >= MinBeatSpacing;
     const bool barLines = beatPx * SyncTimeline::BeatsPerBar >= MinBarLineSpacing;
-    for (const TimelineBeat& beat : timeline_.beats()) {
+    division_ = timeline_.hasGrid() ? SyncTimeline::divisionFor(beatPx, MinDivisionSpacing) : 0;
+    const auto& all = timeline_.beats();
+    const auto first = std::lower_bound(all.begin(), all.end(), view_.from - timeline_.beatMs(),
+                                        [](const TimelineBeat& b, double t) { return b.time < t; });
+    for (auto it = first; it != all.end() && it->time <= view_.to + timeline_.beatMs(); ++it) {
+        const TimelineBeat& beat = *it;
+        // Only a zoomed view shows the parts of a beat, so the whole demo looks as it always did.
+        if (zoomed_ && division_ > 1)
+            for (int part = 1; part < division_; ++part) {
+                const float px = x(beat.time + timeline_.beatMs() * part / division_);
+                if (px >= timeLeft_ && px <= timeRight_)
+                    lines_.push_back({px, grid.bottom - (grid.bottom - grid.top) * (part % 2 == 0 ? 0.35f : 0.2f), px,
+                                      grid.bottom, Ink::Division});
+            }
         const float bx = x(beat.time);
         if (bx < timeLeft_ || bx > timeRight_)
             continue;
@@ -236,9 +324,11 @@ void TimelineStripLayout::layScenes(const Measure& measure)
 void TimelineStripLayout::layEvents(const std::vector<std::size_t>& order, const std::vector<Item>& items)
 {
     const auto lanes = firstRow(RowKind::Events);
+    rampRows_.assign(timeline_.ramps().size(), static_cast<std::size_t>(lanes - rows_.begin()));
     for (std::size_t k = 0; k < order.size(); ++k) {
         const TimelineRamp& ramp = timeline_.ramps()[order[k]];
         const Row& row = *(lanes + items[k].lane);
+        rampRows_[order[k]] = static_cast<std::size_t>(lanes - rows_.begin()) + static_cast<std::size_t>(items[k].lane);
         const float low = row.bottom - scaled(Inset);
         const float high = row.top + scaled(Inset);
         const float x0 = x(ramp.start);
@@ -264,15 +354,46 @@ void TimelineStripLayout::layEvents(const std::vector<std::size_t>& order, const
 void TimelineStripLayout::layTicks(const std::vector<Item>& items)
 {
     const auto lanes = firstRow(RowKind::Ticks);
+    listRows_.assign(items.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TimelineTicks& list = timeline_.tickLists()[i];
         const Row& row = *(lanes + items[i].lane);
-        for (const TimelineTick& tick : list.ticks) {
-            const float tx = x(tick.time);
+        listRows_[i] = static_cast<std::size_t>(lanes - rows_.begin()) + static_cast<std::size_t>(items[i].lane);
+        // Only the ticks in view, and one line a pixel column however many share it (amber
+        // wins): a hostile list of hundreds of thousands draws as a few thousand lines.
+        const auto begin = std::lower_bound(list.ticks.begin(), list.ticks.end(), view_.from,
+                                            [](const TimelineTick& t, double time) { return t.time < time; });
+        const bool lengths = zoomed_ && list.hasLength;
+        const auto end = std::upper_bound(begin, list.ticks.end(), view_.to,
+                                          [](double time, const TimelineTick& t) { return time < t.time; });
+        if (!lengths && end - begin > 2 * static_cast<std::ptrdiff_t>(timeRight_ - timeLeft_ + 1.0f)) {
+            // More ticks than pixels: a line for each column that holds any, found by search.
+            layDenseTicks(list, begin, end, row);
+            labels_.push_back({items[i].labelX, (row.top + row.bottom - textHeight_) * 0.5f, list.name, Ink::Label});
+            continue;
+        }
+        float lastColumn = -1.0f;
+        for (auto it = begin; it != end; ++it) {
+            const float tx = x(it->time);
             if (tx < timeLeft_ || tx > timeRight_)
                 continue;
-            lines_.push_back({tx, row.top + scaled(Inset), tx, row.bottom - scaled(Inset),
-                              tick.offBeat ? Ink::TickOffBeat : Ink::Tick});
+            const Ink ink = it->offBeat ? Ink::TickOffBeat : Ink::Tick;
+            const float column = std::floor(tx);
+            if (column == lastColumn) {
+                if (ink == Ink::TickOffBeat)
+                    lines_.back().ink = ink;
+            } else {
+                lines_.push_back({tx, row.top + scaled(Inset), tx, row.bottom - scaled(Inset), ink});
+                lastColumn = column;
+            }
+            if (lengths && it->length > 0) {
+                const float tail = std::min(x(it->time + it->length), timeRight_);
+                if (tail - tx >= 2.0f) {
+                    const float y = row.bottom - scaled(Inset) - 1.0f;
+                    lines_.push_back({tx, y, tail, y, Ink::TickLength});
+                    lastColumn = -1.0f;
+                }
+            }
         }
         labels_.push_back({items[i].labelX, (row.top + row.bottom - textHeight_) * 0.5f, list.name, Ink::Label});
     }
@@ -280,7 +401,7 @@ void TimelineStripLayout::layTicks(const std::vector<Item>& items)
 
 std::optional<TimelineStripLayout::Line> TimelineStripLayout::cursor(double t) const
 {
-    if (t < timeline_.from() || t > timeline_.to())
+    if (t < view_.from || t > view_.to)
         return std::nullopt;
     const float cx = x(t);
     return Line{cx, panel_.top, cx, panel_.bottom, Ink::Cursor};

@@ -5,6 +5,7 @@
 // and the marks move and are asked for every frame.
 #pragma once
 
+#include "audio/WaveEnvelope.h"
 #include "sync/SyncTimeline.h"
 
 #include <functional>
@@ -41,6 +42,12 @@ public:
         Name,
         Label,
         LabelOffBeat,
+        Division,  // a part of a beat, at close zoom
+        Wave,      // the soundtrack's envelope behind the rows, at close zoom
+        TickLength,
+        Selected,  // a chosen tick, and the box being drawn around ticks
+        Armed,     // the name of the list taps go to
+        DragText,
     };
     enum class RowKind { Grid, Scenes, Events, Ticks, Marks };
 
@@ -68,12 +75,27 @@ public:
         float top, bottom;
     };
 
+    // The stretch of time across the strip: the whole timeline, or a part of it when zoomed.
+    struct View {
+        double from = 0.0;
+        double to = 0.0;
+    };
+    // Close zoom, for the layout: a view narrower than the whole timeline, with the soundtrack's
+    // envelope over the whole timeline when there is one.
+    struct Zoom {
+        View view;
+        const WaveEnvelope* wave = nullptr;
+        int waveSpanMs = 0;
+    };
+
     // Events or trigger lists beyond this many lanes share the least filled one.
     static constexpr int MaxLanes = 8;
     // Beats closer than this many pixels would blur into a band; then only bars are drawn.
     static constexpr float MinBeatSpacing = 2.5f;
     // Bars are carried through the rows only when they stand this far apart.
     static constexpr float MinBarLineSpacing = 6.0f;
+    // Parts of a beat are drawn (and snapped to) only this far apart.
+    static constexpr float MinDivisionSpacing = 10.0f;
 
     // The width of a text whose line is one pixel high (a font's text width over its line height).
     using Measure = std::function<float(const std::string&)>;
@@ -81,6 +103,8 @@ public:
     // The timeline must outlive the layout. Sizes follow the window height (720 pixels is the
     // reference), never below a legible minimum.
     TimelineStripLayout(const SyncTimeline& timeline, int width, int height, const Measure& measure);
+    TimelineStripLayout(const SyncTimeline& timeline, int width, int height, const Measure& measure,
+                        const Zoom& zoom);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -95,8 +119,18 @@ public:
     const std::vector<Ramp>& ramps() const { return ramps_; }
     const std::vector<Label>& labels() const { return labels_; }
 
-    // Where time t falls between timeLeft and timeRight.
+    // Where time t falls between timeLeft and timeRight, and back.
     float x(double t) const;
+    double timeAt(float px) const;
+    const View& view() const { return view_; }
+    bool zoomed() const { return zoomed_; }
+    // The parts of a beat the grid shows (1 whole beats ... 8 eighths; 0 none).
+    int division() const { return division_; }
+    // Which row holds the timeline's event (ramps() of the timeline) or trigger list i.
+    std::size_t rampRow(std::size_t i) const { return rampRows_[i]; }
+    std::size_t listRow(std::size_t i) const { return listRows_[i]; }
+    // The row under y, or none.
+    std::optional<std::size_t> rowAt(float y) const;
     // The current-time cursor over the whole strip; none when t lies outside the span.
     std::optional<Line> cursor(double t) const;
     // The marks as boxes in the marks row, cut at the span's ends; marks wholly outside are left
@@ -122,6 +156,9 @@ private:
     void layScenes(const Measure& measure);
     void layEvents(const std::vector<std::size_t>& order, const std::vector<Item>& items);
     void layTicks(const std::vector<Item>& items);
+    void layWave(const Zoom& zoom);
+    void layDenseTicks(const TimelineTicks& list, std::vector<TimelineTick>::const_iterator begin,
+                       std::vector<TimelineTick>::const_iterator end, const Row& row);
     std::vector<Row>::const_iterator firstRow(RowKind kind) const;
 
     const SyncTimeline& timeline_;
@@ -131,6 +168,11 @@ private:
     float textHeight_ = 0.0f;
     float timeLeft_ = 0.0f;
     float timeRight_ = 0.0f;
+    View view_{};
+    bool zoomed_ = false;
+    int division_ = 0;
+    std::vector<std::size_t> rampRows_;
+    std::vector<std::size_t> listRows_;
     Box panel_{};
     std::vector<Row> rows_;
     std::vector<Box> boxes_;

@@ -1,9 +1,13 @@
 #include "editing/EditHistory.h"
 
+#include "core/TextParse.h"
 #include "editing/SiteText.h"
 #include "script/Params.h"
 #include "sync/SyncManager.h"
 
+#include <algorithm>
+
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -72,6 +76,17 @@ ScriptConfig configOf(const ValueSite& site, const SiteValue& value)
     else if (site.key == "jumptime")
         config.jumpTime = std::get<int>(value);
     return config;
+}
+
+// The trigger a cut trigger line holds: its two numbers after the indentation.
+Trigger cutTrigger(const LineCut& cut)
+{
+    Trigger trigger;
+    if (cut.spans.size() >= 2) {
+        TextParse::parseInt(cut.bytes.substr(cut.spans[0].begin, cut.spans[0].size()), trigger.time);
+        TextParse::parseInt(cut.bytes.substr(cut.spans[1].begin, cut.spans[1].size()), trigger.length);
+    }
+    return trigger;
 }
 
 } // namespace
@@ -161,6 +176,17 @@ bool EditHistory::apply(const ScriptEdit& edit)
             return true;
         document_.removeCut(edit.cut);
         return false;
+    case ScriptEdit::Kind::InsertLines: return applyLines(edit, false);
+    case ScriptEdit::Kind::RemoveLines: return applyLines(edit, true);
+    case ScriptEdit::Kind::Group:
+        for (std::size_t i = 0; i < edit.parts.size(); ++i)
+            if (!apply(edit.parts[i])) {
+                // All or nothing: what was applied is taken back.
+                for (std::size_t j = i; j > 0; --j)
+                    apply(edit.parts[j - 1].inverse());
+                return false;
+            }
+        return true;
     case ScriptEdit::Kind::RemoveLine: {
         const SiteId time = edit.cut.sites.front();
         if (!document_.isLive(time))
@@ -178,8 +204,75 @@ bool EditHistory::apply(const ScriptEdit& edit)
     return false;
 }
 
+std::map<std::string, std::vector<std::pair<int, EditHistory::SiteId>>>
+EditHistory::storeIndices(const std::vector<SiteId>& sites) const
+{
+    std::map<std::string, std::vector<std::pair<int, SiteId>>> out;
+    std::vector<bool> wanted(document_.siteCount(), false);
+    for (const SiteId id : sites)
+        if (id < wanted.size()) {
+            wanted[id] = true;
+            out[document_.site(id).name];
+        }
+    for (auto& [list, placed] : out) {
+        const auto order = document_.triggerSites(list);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (wanted[order[i]])
+                placed.emplace_back(static_cast<int>(i), order[i]);
+    }
+    return out;
+}
+
+bool EditHistory::applyLines(const ScriptEdit& edit, bool remove)
+{
+    std::vector<SiteId> times;
+    for (const LineCut& cut : edit.cuts)
+        if (!cut.sites.empty())
+            times.push_back(cut.sites.front());
+    if (remove) {
+        const auto indices = storeIndices(times);
+        if (!document_.removeCuts(edit.cuts))
+            return false;
+        for (const auto& [list, placed] : indices) {
+            std::vector<int> at;
+            for (const auto& p : placed)
+                at.push_back(p.first);
+            if (!sync_.removeTriggers(list, at)) {
+                document_.restoreCuts(edit.cuts);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!document_.restoreCuts(edit.cuts))
+        return false;
+    for (const auto& [list, placed] : storeIndices(times)) {
+        std::vector<std::pair<int, Trigger>> triggers;
+        for (const auto& [index, id] : placed)
+            triggers.emplace_back(index, document_.trigger(id));
+        if (!sync_.insertTriggers(list, triggers)) {
+            document_.removeCuts(edit.cuts);
+            return false;
+        }
+    }
+    return true;
+}
+
 void EditHistory::push(ScriptEdit edit)
 {
+    if (group_) {
+        // A value written again in the group keeps its first old text.
+        if (edit.kind == ScriptEdit::Kind::Replace && !group_->empty() &&
+            group_->back().kind == ScriptEdit::Kind::Replace && group_->back().siteId == edit.siteId) {
+            group_->back().newText = edit.newText;
+            group_->back().newValue = edit.newValue;
+            if (group_->back().newText == group_->back().oldText)
+                group_->pop_back();
+        } else {
+            group_->push_back(std::move(edit));
+        }
+        return;
+    }
     if (position_ < anchor_) {
         // The steps the save stood on are about to go: keep the way from it to here.
         for (std::size_t i = anchor_; i > position_; --i)
@@ -187,25 +280,8 @@ void EditHistory::push(ScriptEdit edit)
         anchor_ = position_;
     }
     steps_.resize(position_);
-    joined_.resize(position_);
     steps_.push_back(std::move(edit));
-    joined_.push_back(grouping_ && groupStarted_);
-    groupStarted_ = grouping_;
     ++position_;
-}
-
-void EditHistory::beginGroup()
-{
-    commitDrag();
-    grouping_ = true;
-    groupStarted_ = false;
-}
-
-void EditHistory::endGroup()
-{
-    commitDrag();
-    grouping_ = false;
-    groupStarted_ = false;
 }
 
 bool EditHistory::setText(SiteId site, std::string_view text)
@@ -272,6 +348,85 @@ bool EditHistory::removeTrigger(SiteId site)
     return true;
 }
 
+void EditHistory::beginGroup()
+{
+    commitDrag();
+    endGroup();
+    group_.emplace();
+}
+
+void EditHistory::endGroup()
+{
+    commitDrag();
+    if (!group_)
+        return;
+    std::vector<ScriptEdit> parts = std::move(*group_);
+    group_.reset();
+    if (parts.empty())
+        return;
+    if (parts.size() == 1) {
+        push(std::move(parts.front()));
+        return;
+    }
+    ScriptEdit edit;
+    edit.kind = ScriptEdit::Kind::Group;
+    edit.siteId = parts.front().siteId;
+    edit.site = parts.front().site;
+    edit.parts = std::move(parts);
+    push(std::move(edit));
+}
+
+bool EditHistory::removeTriggers(const std::vector<SiteId>& sites)
+{
+    commitDrag();
+    // Many lines go in one pass over the document and the lists: one by one would take each
+    // line's walk over the whole script as many times as there are lines.
+    constexpr std::size_t OneByOne = 16;
+    if (sites.size() > OneByOne) {
+        std::vector<SiteId> times;
+        for (const SiteId site : sites) {
+            if (!document_.isLive(site) || document_.site(site).kind != ValueSite::Kind::Trigger)
+                return false;
+            times.push_back(document_.site(site).key == "time" ? site : site - 1);
+        }
+        // A line's time and length both chosen is the line once.
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        if (auto cuts = document_.cutLines(times)) {
+            ScriptEdit edit;
+            edit.kind = ScriptEdit::Kind::RemoveLines;
+            edit.siteId = times.front();
+            edit.site = document_.site(times.front());
+            edit.cuts = std::move(*cuts);
+            if (!apply(edit))
+                return false;
+            push(std::move(edit));
+            return true;
+        }
+    }
+    const bool outer = !group_;
+    if (outer)
+        beginGroup();
+    bool ok = true;
+    std::vector<SiteId> taken;
+    for (const SiteId site : sites) {
+        const SiteId time = document_.isLive(site) && document_.site(site).key == "length" ? site - 1 : site;
+        if (std::find(taken.begin(), taken.end(), time) != taken.end())
+            continue;
+        taken.push_back(time);
+        ok = ok && removeTrigger(time);
+    }
+    if (!ok) {
+        // Nothing half done: what went is put back.
+        for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+            apply(part->inverse());
+        group_->clear();
+    }
+    if (outer)
+        endGroup();
+    return ok;
+}
+
 bool EditHistory::beginDrag(SiteId site)
 {
     commitDrag();
@@ -330,36 +485,32 @@ void EditHistory::cancelDrag()
 
 bool EditHistory::undo()
 {
-    commitDrag();
+    endGroup();
     if (position_ == 0 || !apply(steps_[position_ - 1].inverse()))
         return false;
     --position_;
-    while (position_ > 0 && joined_[position_] && apply(steps_[position_ - 1].inverse()))
-        --position_;
     return true;
 }
 
 bool EditHistory::redo()
 {
-    commitDrag();
+    endGroup();
     if (position_ >= steps_.size() || !apply(steps_[position_]))
         return false;
     ++position_;
-    while (position_ < steps_.size() && joined_[position_] && apply(steps_[position_]))
-        ++position_;
     return true;
 }
 
 void EditHistory::markSaved()
 {
-    commitDrag();
+    endGroup();
     anchor_ = position_;
     fromSaved_.clear();
 }
 
 bool EditHistory::isModified() const
 {
-    return dragEdit().has_value() || !fromSaved_.empty() || position_ != anchor_;
+    return dragEdit().has_value() || (group_ && !group_->empty()) || !fromSaved_.empty() || position_ != anchor_;
 }
 
 std::vector<ScriptEdit> EditHistory::unsavedEdits() const
@@ -372,6 +523,8 @@ std::vector<ScriptEdit> EditHistory::unsavedEdits() const
         for (std::size_t i = anchor_; i > position_; --i)
             edits.push_back(steps_[i - 1].inverse());
     }
+    if (group_)
+        edits.insert(edits.end(), group_->begin(), group_->end());
     if (auto edit = dragEdit())
         edits.push_back(std::move(*edit));
     return edits;
@@ -389,6 +542,51 @@ std::vector<ScriptEdit> EditHistory::reapply(const std::vector<ScriptEdit>& edit
                 site && trimmed(document_.text(*site)) == trimmed(edit.oldText))
                 done = setText(*site, trimmed(edit.newText));
             break;
+        case ScriptEdit::Kind::Group: {
+            beginGroup();
+            done = reapply(edit.parts).empty();
+            if (!done)
+                for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+                    apply(part->inverse());
+            if (!done)
+                group_->clear();
+            endGroup();
+            break;
+        }
+        case ScriptEdit::Kind::RemoveLines: {
+            // The lines that still hold the same triggers, found in one walk.
+            std::map<std::tuple<std::string, int, int>, std::vector<SiteId>> live;
+            for (SiteId id = 0; id < document_.siteCount(); ++id)
+                if (document_.isLive(id) && document_.site(id).kind == ValueSite::Kind::Trigger &&
+                    document_.site(id).key == "time")
+                    live[{document_.site(id).name, document_.trigger(id).time, document_.trigger(id).length}].push_back(id);
+            std::vector<SiteId> found;
+            for (const LineCut& cut : edit.cuts) {
+                if (cut.sites.empty())
+                    continue;
+                const Trigger trigger = cutTrigger(cut);
+                auto& ids = live[{edit.site.name, trigger.time, trigger.length}];
+                if (ids.empty())
+                    break;
+                found.push_back(ids.back());
+                ids.pop_back();
+            }
+            done = found.size() == edit.cuts.size() && removeTriggers(found);
+            break;
+        }
+        case ScriptEdit::Kind::InsertLines: {
+            beginGroup();
+            done = true;
+            for (const LineCut& cut : edit.cuts)
+                done = done && addTrigger(edit.site.name, cutTrigger(cut)).has_value();
+            if (!done) {
+                for (auto part = group_->rbegin(); part != group_->rend(); ++part)
+                    apply(part->inverse());
+                group_->clear();
+            }
+            endGroup();
+            break;
+        }
         case ScriptEdit::Kind::InsertLine: done = addTrigger(edit.site.name, edit.trigger).has_value(); break;
         case ScriptEdit::Kind::RemoveLine:
             for (SiteId id = 0; id < document_.siteCount() && !done; ++id) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ public:
     // Takes out the trigger line holding site (its time or its length).
     bool removeTrigger(SiteId site);
 
+    // Every step made between these two is one step, undone and redone as one; a value written
+    // several times counts with its first and last text. Undo, redo and a save end a group.
+    void beginGroup();
+    void endGroup();
+    bool inGroup() const { return group_.has_value(); }
+    // Takes out the trigger lines holding these sites, as one step; false (changing nothing) when
+    // any of them is not a live trigger site.
+    bool removeTriggers(const std::vector<SiteId>& sites);
+
     // A drag: every update is applied at once, and commit makes them one step (none when the value
     // came back to where it started); cancel puts the first value back. Any other call commits a
     // drag in progress first.
@@ -52,12 +62,7 @@ public:
     void cancelDrag();
     bool isDragging() const { return drag_.has_value(); }
 
-    // The edits made between these are one step of undo and redo (a value of several numbers
-    // set back at once).
-    void beginGroup();
-    void endGroup();
-
-    bool canUndo() const { return position_ > 0 || isDragging(); }
+    bool canUndo() const { return position_ > 0 || isDragging() || (group_ && !group_->empty()); }
     bool canRedo() const { return position_ < steps_.size(); }
     bool undo();
     bool redo();
@@ -88,6 +93,10 @@ private:
     bool applyText(SiteId site, const std::string& text, const SiteValue& value);
     bool storeValue(const ValueSite& site, const SiteValue& value);
     bool insertIntoStore(const LineCut& cut, const Trigger& trigger);
+    // Many trigger lines out of (or back into) the document and the stores at once.
+    bool applyLines(const ScriptEdit& edit, bool remove);
+    // Each list's store index of the given time sites, as the document stands.
+    std::map<std::string, std::vector<std::pair<int, SiteId>>> storeIndices(const std::vector<SiteId>& sites) const;
     void push(ScriptEdit edit);
     std::optional<ScriptEdit> dragEdit() const;
 
@@ -97,15 +106,13 @@ private:
     std::function<void(const ScriptConfig&)> configSink_;
 
     std::vector<ScriptEdit> steps_;
-    std::vector<bool> joined_; // a step undone and redone with the one before it
-    bool grouping_ = false;
-    bool groupStarted_ = false;
     std::size_t position_ = 0;
     // fromSaved_ leads from the saved document to the one at step anchor_; it is empty unless the
     // steps the save stood on were dropped by a new edit after an undo.
     std::size_t anchor_ = 0;
     std::vector<ScriptEdit> fromSaved_;
     std::optional<Drag> drag_;
+    std::optional<std::vector<ScriptEdit>> group_;
 };
 
 } // namespace democore

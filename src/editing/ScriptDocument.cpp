@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <utility>
 #include <variant>
 
@@ -206,6 +207,27 @@ int ScriptDocument::triggerIndex(SiteId timeSite) const
     return index;
 }
 
+std::vector<ScriptDocument::SiteId> ScriptDocument::triggerSites(const std::string& list) const
+{
+    struct Entry {
+        int time;
+        int ordinal;
+        SiteId id;
+    };
+    std::vector<Entry> entries;
+    for (SiteId id = 0; id < sites_.size(); ++id)
+        if (live_[id] && isTime(sites_[id], list))
+            entries.push_back({readInt(sites_[id], text(id)), sites_[id].ordinal, id});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time < b.time : a.ordinal < b.ordinal;
+    });
+    std::vector<SiteId> ids;
+    ids.reserve(entries.size());
+    for (const Entry& entry : entries)
+        ids.push_back(entry.id);
+    return ids;
+}
+
 int ScriptDocument::triggerCount(const std::string& list) const
 {
     int count = 0;
@@ -323,6 +345,175 @@ std::optional<LineCut> ScriptDocument::cutLine(SiteId id) const
     return cut;
 }
 
+std::optional<std::vector<LineCut>> ScriptDocument::cutLines(const std::vector<SiteId>& timeSites) const
+{
+    // The live sites of every line, found once.
+    std::vector<std::vector<SiteId>> onLine(lines_.size() + 1);
+    for (SiteId id = 0; id < sites_.size(); ++id)
+        if (live_[id] && sites_[id].line >= 1 && sites_[id].line <= lineCount())
+            onLine[static_cast<std::size_t>(sites_[id].line)].push_back(id);
+    std::vector<int> numbers;
+    for (const SiteId id : timeSites) {
+        if (!isLive(id) || sites_[id].kind != ValueSite::Kind::Trigger || sites_[id].key != "time")
+            return std::nullopt;
+        const int number = sites_[id].line;
+        if (number < 1 || number > lineCount())
+            return std::nullopt;
+        const Line& l = lines_[static_cast<std::size_t>(number - 1)];
+        if (l.end == l.contentEnd)
+            return std::nullopt;  // no line feed: the single cut handles it
+        numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
+        return std::nullopt;
+    std::vector<LineCut> cuts;
+    cuts.reserve(numbers.size());
+    for (const int number : numbers) {
+        const Line& l = lines_[static_cast<std::size_t>(number - 1)];
+        LineCut cut;
+        cut.line = number;
+        cut.offset = l.start;
+        cut.bytes = bytes_.substr(l.start, l.end - l.start);
+        for (const SiteId other : onLine[static_cast<std::size_t>(number)]) {
+            cut.sites.push_back(other);
+            cut.spans.push_back(RawSpan{sites_[other].span.begin - cut.offset, sites_[other].span.end - cut.offset});
+        }
+        cuts.push_back(std::move(cut));
+    }
+    return cuts;
+}
+
+namespace {
+
+// How many of the sorted values are at most v.
+template <typename T>
+std::size_t countUpTo(const std::vector<T>& sorted, T v)
+{
+    return static_cast<std::size_t>(std::upper_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+}
+
+} // namespace
+
+bool ScriptDocument::removeCuts(const std::vector<LineCut>& cuts)
+{
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> removedBefore{0}; // bytes taken out before cut i
+    std::vector<int> lines;
+    std::map<std::string, std::vector<int>> ordinals; // of the lines taken out, by list
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const LineCut& cut = cuts[i];
+        if (cut.offset > bytes_.size() || bytes_.compare(cut.offset, cut.bytes.size(), cut.bytes) != 0 ||
+            (i > 0 && cut.offset < cuts[i - 1].offset + cuts[i - 1].bytes.size()))
+            return false;
+        for (const SiteId id : cut.sites)
+            if (!isLive(id))
+                return false;
+        offsets.push_back(cut.offset);
+        removedBefore.push_back(removedBefore.back() + cut.bytes.size());
+        lines.push_back(cut.line);
+        if (!cut.sites.empty())
+            ordinals[sites_[cut.sites.front()].name].push_back(sites_[cut.sites.front()].ordinal);
+    }
+    for (auto& [list, taken] : ordinals)
+        std::sort(taken.begin(), taken.end());
+    for (const LineCut& cut : cuts)
+        for (const SiteId id : cut.sites)
+            live_[id] = false;
+    std::string kept;
+    kept.reserve(bytes_.size() - removedBefore.back());
+    std::size_t from = 0;
+    for (const LineCut& cut : cuts) {
+        kept.append(bytes_, from, cut.offset - from);
+        from = cut.offset + cut.bytes.size();
+    }
+    kept.append(bytes_, from, std::string::npos);
+    bytes_ = std::move(kept);
+    for (SiteId id = 0; id < sites_.size(); ++id) {
+        ValueSite& site = sites_[id];
+        // As removeCut moves them one cut at a time: spans at or after a cut, lines after it.
+        const std::size_t before = removedBefore[countUpTo(offsets, site.span.begin)];
+        site.span = RawSpan{site.span.begin - before, site.span.end - before};
+        site.line -= static_cast<int>(countUpTo(lines, site.line - 1));
+        if (live_[id] && site.kind == ValueSite::Kind::Trigger)
+            if (const auto taken = ordinals.find(site.name); taken != ordinals.end())
+                site.ordinal -= static_cast<int>(countUpTo(taken->second, site.ordinal - 1));
+    }
+    for (BlockSite& block : triggerBlocks_)
+        for (int* number : {&block.headerLine, &block.openLine, &block.closeLine})
+            *number -= static_cast<int>(countUpTo(lines, *number - 1));
+    buildLines();
+    return true;
+}
+
+bool ScriptDocument::restoreCuts(const std::vector<LineCut>& cuts)
+{
+    // Where each cut goes in the document as it stands, its line there, and its ordinal there.
+    std::vector<std::size_t> at;
+    std::vector<std::size_t> addedBefore{0};
+    std::vector<int> lines;
+    std::map<std::string, std::vector<int>> ordinals;
+    std::size_t size = bytes_.size();
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const LineCut& cut = cuts[i];
+        if (cut.sites.size() != cut.spans.size() || cut.offset < addedBefore.back() ||
+            (i > 0 && cut.offset < cuts[i - 1].offset + cuts[i - 1].bytes.size()))
+            return false;
+        for (const SiteId id : cut.sites)
+            if (id >= sites_.size() || live_[id])
+                return false;
+        at.push_back(cut.offset - addedBefore.back());
+        addedBefore.push_back(addedBefore.back() + cut.bytes.size());
+        lines.push_back(cut.line - static_cast<int>(i));
+        size += cut.bytes.size();
+    }
+    if (size > MaxBytes || (!at.empty() && at.back() > bytes_.size()))
+        return false;
+    for (const LineCut& cut : cuts)
+        if (!cut.sites.empty()) {
+            auto& list = ordinals[sites_[cut.sites.front()].name];
+            list.push_back(sites_[cut.sites.front()].ordinal - static_cast<int>(list.size()));
+        }
+    std::string grown;
+    grown.reserve(size);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        grown.append(bytes_, from, at[i] - from);
+        grown += cuts[i].bytes;
+        from = at[i];
+    }
+    grown.append(bytes_, from, std::string::npos);
+    bytes_ = std::move(grown);
+    for (SiteId id = 0; id < sites_.size(); ++id) {
+        ValueSite& site = sites_[id];
+        if (!live_[id])
+            continue;
+        const std::size_t added = addedBefore[countUpTo(at, site.span.begin)];
+        site.span = RawSpan{site.span.begin + added, site.span.end + added};
+        site.line += static_cast<int>(countUpTo(lines, site.line));
+        if (site.kind == ValueSite::Kind::Trigger)
+            if (const auto put = ordinals.find(site.name); put != ordinals.end())
+                site.ordinal += static_cast<int>(countUpTo(put->second, site.ordinal));
+    }
+    for (BlockSite& block : triggerBlocks_)
+        for (int* number : {&block.headerLine, &block.openLine, &block.closeLine})
+            *number += static_cast<int>(countUpTo(lines, *number));
+    for (const LineCut& cut : cuts)
+        reviveSites(cut);
+    buildLines();
+    return true;
+}
+
+void ScriptDocument::reviveSites(const LineCut& cut)
+{
+    for (std::size_t i = 0; i < cut.sites.size(); ++i) {
+        ValueSite& site = sites_[cut.sites[i]];
+        site.span = RawSpan{cut.offset + cut.spans[i].begin, cut.offset + cut.spans[i].end};
+        site.line = cut.line;
+        live_[cut.sites[i]] = true;
+    }
+}
+
 bool ScriptDocument::removeCut(const LineCut& cut)
 {
     if (cut.offset > bytes_.size() || bytes_.compare(cut.offset, cut.bytes.size(), cut.bytes) != 0)
@@ -357,12 +548,7 @@ bool ScriptDocument::restoreCut(const LineCut& cut)
     shiftSites(cut.offset, static_cast<std::ptrdiff_t>(cut.bytes.size()), cut.line, 1);
     if (!cut.sites.empty())
         shiftOrdinals(sites_[cut.sites.front()].name, sites_[cut.sites.front()].ordinal, 1);
-    for (std::size_t i = 0; i < cut.sites.size(); ++i) {
-        ValueSite& site = sites_[cut.sites[i]];
-        site.span = RawSpan{cut.offset + cut.spans[i].begin, cut.offset + cut.spans[i].end};
-        site.line = cut.line;
-        live_[cut.sites[i]] = true;
-    }
+    reviveSites(cut);
     buildLines();
     return true;
 }

@@ -68,6 +68,9 @@ public:
     std::optional<SiteId> lengthSite(SiteId timeSite) const;
     Trigger trigger(SiteId timeSite) const;
     int triggerIndex(SiteId timeSite) const;
+    // The time sites of list's lines in the order its store holds them (by time, equal times in
+    // file order): entry i is trigger index i.
+    std::vector<SiteId> triggerSites(const std::string& list) const;
     // How many triggers of list the document holds.
     int triggerCount(const std::string& list) const;
 
@@ -76,6 +79,14 @@ public:
     std::optional<LineCut> insertTrigger(const std::string& list, const Trigger& trigger);
     // The cut that takes out the trigger line holding a live site (not yet taken out).
     std::optional<LineCut> cutLine(SiteId id) const;
+    // Many trigger lines at once, in one pass each over the document: the cuts of the lines
+    // holding these live time sites (in file order), none when one is not a trigger line or is
+    // the file's last line without a line feed; then all taken out, or all put back (cuts as
+    // cutLines made them, the document as removeCuts left it). False, changing nothing, when the
+    // bytes or sites are not what the cuts say.
+    std::optional<std::vector<LineCut>> cutLines(const std::vector<SiteId>& timeSites) const;
+    bool removeCuts(const std::vector<LineCut>& cuts);
+    bool restoreCuts(const std::vector<LineCut>& cuts);
     // Takes a cut out or puts it back; false when the bytes at its place are not the cut's.
     bool removeCut(const LineCut& cut);
     bool restoreCut(const LineCut& cut);
@@ -97,6 +108,8 @@ private:
     // Moves the spans at or after from by delta, and the lines numbered from firstLine by lineDelta.
     void shiftSites(std::size_t from, std::ptrdiff_t delta, int firstLine, int lineDelta);
     void shiftOrdinals(const std::string& list, int from, int delta);
+    // A cut's sites live again where it puts them.
+    void reviveSites(const LineCut& cut);
     std::string indentOf(int line) const;
     std::string_view someEnding() const;
 

@@ -13,6 +13,14 @@ ScriptEdit ScriptEdit::inverse() const
         back.kind = Kind::RemoveLine;
     else if (kind == Kind::RemoveLine)
         back.kind = Kind::InsertLine;
+    else if (kind == Kind::InsertLines)
+        back.kind = Kind::RemoveLines;
+    else if (kind == Kind::RemoveLines)
+        back.kind = Kind::InsertLines;
+    // A group is undone from its last part back.
+    back.parts.clear();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        back.parts.push_back(part->inverse());
     return back;
 }
 

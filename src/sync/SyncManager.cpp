@@ -124,6 +124,16 @@ bool SyncManager::removeTrigger(const std::string& list, int index)
     return editEntry(triggerLists_, list, revision_, [&](TriggerSystem& triggers) { return triggers.remove(index); });
 }
 
+bool SyncManager::removeTriggers(const std::string& list, const std::vector<int>& indices)
+{
+    return editEntry(triggerLists_, list, revision_, [&](TriggerSystem& triggers) { return triggers.removeAll(indices); });
+}
+
+bool SyncManager::insertTriggers(const std::string& list, const std::vector<std::pair<int, Trigger>>& placed)
+{
+    return editEntry(triggerLists_, list, revision_, [&](TriggerSystem& triggers) { return triggers.insertAll(placed); });
+}
+
 bool SyncManager::moveTrigger(const std::string& list, int from, int to, const Trigger& trigger)
 {
     return editEntry(triggerLists_, list, revision_, [&](TriggerSystem& triggers) {

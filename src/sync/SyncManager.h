@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace democore {
 
@@ -50,6 +52,9 @@ public:
     bool insertTrigger(const std::string& list, int index, const Trigger& trigger);
     bool removeTrigger(const std::string& list, int index);
     bool moveTrigger(const std::string& list, int from, int to, const Trigger& trigger);
+    // Many at once (TriggerSystem::removeAll, insertAll).
+    bool removeTriggers(const std::string& list, const std::vector<int>& indices);
+    bool insertTriggers(const std::string& list, const std::vector<std::pair<int, Trigger>>& placed);
 
     // Moves on with every change (adds, edits, clears), so a view of the timing can redraw.
     std::uint64_t revision() const { return revision_; }

@@ -6,7 +6,7 @@
 namespace democore {
 
 SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
-                                 const std::string& gridName)
+                                 const std::string& gridName, int ticksFrom, int ticksTo)
 {
     SyncTimeline timeline;
     timeline.from_ = from;
@@ -48,10 +48,31 @@ SyncTimeline SyncTimeline::build(const SyncManager& sync, std::vector<TimelineSp
     }
 
     for (const auto& [name, list] : sync.triggerLists()) {
-        TimelineTicks ticks{name, {}};
-        for (const Trigger& trigger : list.triggers())
-            if (trigger.time >= timeline.from_ && trigger.time <= timeline.to_)
-                ticks.ticks.push_back({trigger.time, timeline.isOffBeat(trigger.time)});
+        TimelineTicks ticks{name, {}, false, {}};
+        // The list is sorted: only the part inside the span is read.
+        const auto& all = list.triggers();
+        const auto first = std::lower_bound(all.begin(), all.end(), std::max(timeline.from_, ticksFrom),
+                                            [](const Trigger& t, int time) { return t.time < time; });
+        const auto last = std::upper_bound(first, all.end(), std::min(timeline.to_, ticksTo),
+                                           [](int time, const Trigger& t) { return time < t.time; });
+        ticks.ticks.resize(static_cast<std::size_t>(last - first));
+        ticks.offBeatBefore.resize(ticks.ticks.size() + 1);
+        ticks.offBeatBefore[0] = 0;
+        int offBeats = 0;
+        // The nearest beat by one multiplication: a hostile list is read in a frame.
+        const double perBeat = timeline.hasGrid() ? 1.0 / timeline.beatMs_ : 0.0;
+        auto out = ticks.ticks.begin();
+        for (auto it = first; it != last; ++it, ++out) {
+            // Times are never negative in a loaded list; a cast rounds faster than the library.
+            const double beats = it->time * perBeat;
+            const double nearest = it->time >= 0 ? static_cast<double>(static_cast<long>(beats + 0.5)) : std::round(beats);
+            const double offset = it->time - nearest * timeline.beatMs_;
+            *out = {it->time, it->length, static_cast<int>(it - all.begin()),
+                    timeline.hasGrid() && std::fabs(offset) > FrameMs};
+            ticks.hasLength = ticks.hasLength || it->length > 0;
+            offBeats += out->offBeat ? 1 : 0;
+            ticks.offBeatBefore[static_cast<std::size_t>(out - ticks.ticks.begin()) + 1] = offBeats;
+        }
         timeline.tickLists_.push_back(std::move(ticks));
     }
     return timeline;
@@ -72,6 +93,23 @@ double SyncTimeline::beatOffset(double t) const
     if (!hasGrid())
         return 0.0;
     return t - std::round(t / beatMs_) * beatMs_;
+}
+
+double SyncTimeline::snap(double t, int division) const
+{
+    if (!hasGrid() || division < 1)
+        return t;
+    const double step = beatMs_ / division;
+    return std::round(t / step) * step;
+}
+
+int SyncTimeline::divisionFor(double beatPx, double minPx)
+{
+    int division = 0;
+    for (const int d : {1, 2, 4, 8})
+        if (beatPx / d >= minPx)
+            division = d;
+    return division;
 }
 
 } // namespace democore

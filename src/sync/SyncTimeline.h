@@ -6,6 +6,7 @@
 
 #include "sync/SyncManager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,18 @@ struct TimelineRamp {
 
 struct TimelineTick {
     int time = 0;
+    int length = 0;
+    int index = 0; // its place in the list, as the trigger queries count
     bool offBeat = false;
 };
 
 struct TimelineTicks {
     std::string name;
-    std::vector<TimelineTick> ticks; // only those inside the span
+    std::vector<TimelineTick> ticks; // only those inside the span, in time order
+    bool hasLength = false;          // some trigger of the list lasts
+    // offBeatBefore[i]: how many of the first i ticks are off the beat, so a stretch of a long
+    // list tells whether it holds one without a walk over it.
+    std::vector<int> offBeatBefore;
 };
 
 class SyncTimeline {
@@ -53,8 +60,11 @@ public:
     // Reads the sync store over [from, to]. The grid follows the bpm block named gridName, or
     // the first one by name when gridName is empty or missing; without any there is no grid and
     // nothing counts as off the beat.
+    // Ticks are read only over [ticksFrom, ticksTo] within the span: a view of part of it need not
+    // read a hostile list whole.
     static SyncTimeline build(const SyncManager& sync, std::vector<TimelineSpan> scenes, int from, int to,
-                              const std::string& gridName = {});
+                              const std::string& gridName = {}, int ticksFrom = std::numeric_limits<int>::min(),
+                              int ticksTo = std::numeric_limits<int>::max());
 
     int from() const { return from_; }
     int to() const { return to_; }
@@ -71,6 +81,12 @@ public:
     // How far t lies from the nearest beat: positive after it (late), negative before it
     // (early); 0 without a grid.
     double beatOffset(double t) const;
+    // The nearest point of the grid cut into division parts a beat (1 whole beats, 2 halves...);
+    // t itself without a grid.
+    double snap(double t, int division) const;
+    // The finest of whole beats, halves, quarters and eighths whose parts are at least minPx
+    // apart when a beat is beatPx wide; 0 when not even whole beats are.
+    static int divisionFor(double beatPx, double minPx);
 
     const std::vector<TimelineSpan>& scenes() const { return scenes_; }
     const std::vector<TimelineBeat>& beats() const { return beats_; }

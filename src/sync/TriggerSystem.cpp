@@ -42,6 +42,49 @@ bool TriggerSystem::insertAt(int index, const Trigger& trigger)
     return true;
 }
 
+bool TriggerSystem::removeAll(const std::vector<int>& indices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || indices[i] >= count() || (i > 0 && indices[i] <= indices[i - 1]))
+            return false;
+    std::vector<Trigger> kept;
+    kept.reserve(triggers_.size() - indices.size());
+    auto next = indices.begin();
+    for (int i = 0; i < count(); ++i) {
+        if (next != indices.end() && *next == i)
+            ++next;
+        else
+            kept.push_back(triggers_[static_cast<std::size_t>(i)]);
+    }
+    triggers_ = std::move(kept);
+    return true;
+}
+
+bool TriggerSystem::insertAll(const std::vector<std::pair<int, Trigger>>& placed)
+{
+    const int total = count() + static_cast<int>(placed.size());
+    std::vector<Trigger> merged;
+    merged.reserve(static_cast<std::size_t>(total));
+    auto next = placed.begin();
+    auto old = triggers_.begin();
+    for (int i = 0; i < total; ++i) {
+        if (next != placed.end() && next->first == i) {
+            merged.push_back(next->second);
+            ++next;
+        } else if (old != triggers_.end()) {
+            merged.push_back(*old++);
+        } else {
+            return false;
+        }
+        if (i > 0 && merged[static_cast<std::size_t>(i)].time < merged[static_cast<std::size_t>(i - 1)].time)
+            return false;
+    }
+    if (next != placed.end())
+        return false;
+    triggers_ = std::move(merged);
+    return true;
+}
+
 bool TriggerSystem::remove(int index)
 {
     if (index < 0 || index >= count())

@@ -4,6 +4,7 @@
 
 #include "sync/Trigger.h"
 
+#include <utility>
 #include <vector>
 
 namespace democore {
@@ -25,6 +26,11 @@ public:
     bool insertAt(int index, const Trigger& trigger);
     // False for an index out of range.
     bool remove(int index);
+    // Many at once, in one pass: indices ascending and distinct (of the list as it stands), and
+    // for insertAll the index each one has in the list after (ascending), kept sorted. False,
+    // changing nothing, when an index is out of range or the order would break.
+    bool removeAll(const std::vector<int>& indices);
+    bool insertAll(const std::vector<std::pair<int, Trigger>>& placed);
     // Stays at index while the list stays sorted, else moves as insert places it; answers the
     // new index, or -1 for an index out of range.
     int replace(int index, const Trigger& trigger);

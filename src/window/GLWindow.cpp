@@ -9,6 +9,13 @@
 #include "window/MessageBox.h"
 
 #include <SDL.h>
+// The X server stamps every key with the moment it took it; SDL's own stamp is when the loop
+// pumped it, up to a whole frame later.
+#include <X11/Xlib.h>
+#ifndef SDL_VIDEO_DRIVER_X11
+#define SDL_VIDEO_DRIVER_X11
+#endif
+#include <SDL_syswm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,6 +106,25 @@ std::int64_t hostNsOf(Uint32 sdlTicks)
         return now;
     const Uint32 ageMs = SDL_GetTicks() - sdlTicks;
     return now - static_cast<std::int64_t>(ageMs) * 1'000'000;
+}
+
+// An X server time (ms of the server's monotonic clock, which on this machine is the host's
+// steady clock) as host ns; none when it does not look like one (a remote server).
+// A stamp further than this from SDL's own belongs to another key.
+constexpr std::int64_t MaxSkewNs = 2'000'000'000;
+
+std::optional<std::int64_t> hostNsOfServerTime(unsigned long serverMs)
+{
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const auto nowMs = static_cast<std::uint32_t>(now / 1'000'000);
+    const std::uint32_t ageMs = nowMs - static_cast<std::uint32_t>(serverMs);
+    constexpr std::uint32_t MaxAgeMs = 60'000;
+    if (ageMs > MaxAgeMs)
+        return std::nullopt;
+    // The stamp is whole ms: the key went down somewhere in that ms.
+    return (now / 1'000'000 - ageMs) * 1'000'000 + 500'000;
 }
 
 WindowEvent translate(const SDL_Event& sdl)
@@ -317,6 +343,7 @@ bool GLWindow::createWindow(int width, int height, int colourBits, bool fullscre
 
     setGLAttributes(chosen);
     window_ = SDL_CreateWindow("", 0, 0, width, height, flags);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (!window_) {
         kill();
         return fail(E5);
@@ -422,9 +449,31 @@ bool GLWindow::pollOneEvent()
     // would hold Escape back for seconds. Nothing reads the mouse position and `down` stays set
     // while a key is held, so they are passed over (their count is bounded by SDL's queue).
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == SDL_SYSWMEVENT) {
+            // Each X key press comes just before the key-down SDL makes of it.
+            const XEvent& x = event.syswm.msg->msg.x11.event;
+            if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && x.type == KeyPress && keyTimes_.size() < MaxKeyTimes)
+                keyTimes_.push_back(x.xkey.time);
+            continue;
+        }
+        std::optional<unsigned long> serverTime;
+        if (event.type == SDL_KEYDOWN) {
+            // Stamps from before this key's own (a press the input method kept) are passed over.
+            while (!keyTimes_.empty() && !serverTime) {
+                const auto hostNs = hostNsOfServerTime(keyTimes_.front());
+                if (!hostNs || *hostNs + MaxSkewNs >= hostNsOf(event.common.timestamp))
+                    serverTime = keyTimes_.front();
+                keyTimes_.erase(keyTimes_.begin());
+            }
+        }
         if (isNoise(event))
             continue;
-        return handleEvent(translate(event));
+        WindowEvent translated = translate(event);
+        if (serverTime)
+            if (const auto hostNs = hostNsOfServerTime(*serverTime);
+                hostNs && *hostNs <= translated.hostNs + 1'000'000 && translated.hostNs - *hostNs < MaxSkewNs)
+                translated.hostNs = *hostNs;
+        return handleEvent(translated);
     }
     // Like a posted quit message, the quit request is taken once the queue is empty.
     if (quitPosted_) {
@@ -482,6 +531,13 @@ void GLWindow::applyInput(const WindowEvent& event)
             const auto button = static_cast<std::size_t>(bySdl[event.button - 1]);
             pointer_.buttons[button] = event.buttonDown;
             clicked_[button] = clicked_[button] || event.buttonDown;
+            if (event.buttonDown) {
+                if (presses_[0] + presses_[1] + presses_[2] == 0) {
+                    pressX_ = event.x;
+                    pressY_ = event.y;
+                }
+                ++presses_[button];
+            }
         }
         pointer_.x = event.x;
         pointer_.y = event.y;
@@ -527,7 +583,11 @@ PointerState GLWindow::readPointer()
     PointerState state = pointer_;
     for (std::size_t i = 0; i < state.buttons.size(); ++i)
         state.buttons[i] = state.buttons[i] || clicked_[i];
+    state.presses = presses_;
+    state.pressX = pressX_;
+    state.pressY = pressY_;
     clicked_.fill(false);
+    presses_.fill(0);
     pointer_.wheel = 0.0f;
     return state;
 }
@@ -543,6 +603,7 @@ void GLWindow::setTextInput(bool on)
     if (on == textInput_)
         return;
     textInput_ = on;
+    keyTimes_.clear(); // the input method may keep presses from here on
     if (!window_)
         return;
     if (on)

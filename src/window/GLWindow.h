@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Window;
 
@@ -94,7 +95,13 @@ private:
 
     PointerState pointer_; // last position, held buttons, wheel since the last read
     std::array<bool, PointerState::ButtonCount> clicked_{}; // pressed since the last read
+    std::array<int, PointerState::ButtonCount> presses_{};
+    float pressX_ = 0.0f;
+    float pressY_ = 0.0f;
     std::string text_; // typed since the last read
+    // The X server's stamps of key presses not yet taken as key-downs.
+    static constexpr std::size_t MaxKeyTimes = 64;
+    std::vector<unsigned long> keyTimes_;
     WindowEvent lastEvent_;
     int colourBits_ = 32;
     int depthBits_ = 16;

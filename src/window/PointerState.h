@@ -16,6 +16,11 @@ struct PointerState {
     bool inside = false;
     // Held now, or pressed since the last read: a click shorter than a frame is still seen once.
     std::array<bool, ButtonCount> buttons{};
+    // Presses since the last read (two in one frame are a double click however slow the frame),
+    // and where the first of them was.
+    std::array<int, ButtonCount> presses{};
+    float pressX = 0.0f;
+    float pressY = 0.0f;
     // Wheel steps since the last read, away from the user positive.
     float wheel = 0.0f;
 };

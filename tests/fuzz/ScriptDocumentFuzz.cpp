@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < MaxEdits; ++step) {
         const std::vector<std::size_t> sites = liveSites(document, false);
         const std::size_t site = sites.empty() ? 0 : sites[choices.below(sites.size())];
-        switch (choices.below(9)) {
+        switch (choices.below(10)) {
         case 0:
         case 1:
             if (!sites.empty())
@@ -212,6 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::vector<std::size_t> triggers = liveSites(document, true);
             if (!triggers.empty())
                 history.removeTrigger(triggers[choices.below(triggers.size())]);
+            break;
+        }
+        case 8: {
+            // Many at once, as a box in the strip deletes them: every so manyth trigger line.
+            const std::vector<std::size_t> triggers = liveSites(document, true);
+            std::vector<std::size_t> chosen;
+            const std::size_t every = 1 + choices.below(3);
+            for (std::size_t i = choices.below(2); i < triggers.size(); i += every)
+                chosen.push_back(triggers[i]);
+            if (!chosen.empty())
+                history.removeTriggers(chosen);
             break;
         }
         case 6: history.undo(); break;

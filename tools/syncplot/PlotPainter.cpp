@@ -11,6 +11,8 @@
 
 namespace syncplot {
 
+using democore::WaveEnvelope;
+
 namespace {
 
 using Rgb = PlotPainter::Rgb;

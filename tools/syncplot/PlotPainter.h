@@ -6,7 +6,7 @@
 #include "OffBeatReport.h"
 #include "PlotLayout.h"
 #include "Spectrogram.h"
-#include "WaveEnvelope.h"
+#include "audio/WaveEnvelope.h"
 #include "FlashReport.h"
 #include "sync/SyncTimeline.h"
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace syncplot {
+
+using democore::WaveEnvelope;
 
 // What is drawn; the rows without a track or a cue sheet are left out (null), and there is a
 // flash row for each flash report, in this order.

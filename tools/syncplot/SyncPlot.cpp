@@ -6,7 +6,7 @@
 #include "PlotLayout.h"
 #include "PlotPainter.h"
 #include "Spectrogram.h"
-#include "WaveEnvelope.h"
+#include "audio/WaveEnvelope.h"
 #include "audio/DecodedTrack.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncTimeline.h"
@@ -21,6 +21,8 @@
 #include <sstream>
 
 namespace syncplot {
+
+using democore::WaveEnvelope;
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "WaveEnvelope.h"
+#include "audio/WaveEnvelope.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace syncplot {
+namespace democore {
 
-WaveEnvelope WaveEnvelope::build(const democore::DecodedTrack& track, int fromMs, int toMs, int columns)
+WaveEnvelope WaveEnvelope::build(const DecodedTrack& track, int fromMs, int toMs, int columns)
 {
     WaveEnvelope envelope;
     columns = std::clamp(columns, 0, MaxColumns);
@@ -39,4 +39,31 @@ WaveEnvelope WaveEnvelope::build(const democore::DecodedTrack& track, int fromMs
     return envelope;
 }
 
-} // namespace syncplot
+WaveEnvelope WaveEnvelope::view(int spanMs, double fromMs, double toMs, int columns) const
+{
+    WaveEnvelope out;
+    columns = std::clamp(columns, 0, MaxColumns);
+    out.columns_.resize(static_cast<std::size_t>(columns));
+    const auto count = static_cast<std::int64_t>(columns_.size());
+    if (count == 0 || spanMs <= 0 || columns == 0 || !(toMs > fromMs))
+        return out;
+    const double perMs = static_cast<double>(count) / spanMs;
+    const double step = (toMs - fromMs) / columns;
+    for (int c = 0; c < columns; ++c) {
+        const double a = (fromMs + c * step) * perMs;
+        const double b = (fromMs + (c + 1) * step) * perMs;
+        auto begin = static_cast<std::int64_t>(std::floor(a));
+        auto end = std::max(begin + 1, static_cast<std::int64_t>(std::ceil(b)));
+        begin = std::max<std::int64_t>(begin, 0);
+        end = std::min(end, count);
+        Column& column = out.columns_[static_cast<std::size_t>(c)];
+        for (std::int64_t i = begin; i < end; ++i) {
+            const Column& in = columns_[static_cast<std::size_t>(i)];
+            column.low = i == begin ? in.low : std::min(column.low, in.low);
+            column.high = i == begin ? in.high : std::max(column.high, in.high);
+        }
+    }
+    return out;
+}
+
+} // namespace democore
