@@ -20,12 +20,15 @@ start_developer_window "$program" "$width" "$height" || { echo "FAILED: the demo
 fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 focus() { xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"; }
-press() { focus; xdotool key "$1"; sleep 1.5; }
-at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.4; }
+# Waits of a few frames each: the loop reads the pointer once a frame and takes one key a frame,
+# and a loaded machine draws a frame in up to half a second.
+press() { focus; xdotool key "$1"; sleep 2.5; }
+at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 1; }
 saved_diff() { diff original.txt data/script.txt | grep '^[<>]'; }
 sleep 1
 press space   # paused: nothing moves but what is dragged
 press t
+for _ in $(seq 120); do grep -q 'timeline strip [0-9]*x[0-9]*: ' log.txt && break; sleep 0.5; done
 layout=$(grep -o 'timeline strip [0-9]*x[0-9]*: .*' log.txt | tail -n 1)
 # x and row of a time, from the strip's own account of its layout.
 geometry() { python3 - "$layout" "$@" <<'PY'
@@ -46,12 +49,12 @@ PY
 check "[ -n \"$layout\" ]" "the strip never said where it stands"
 ey=$(geometry events); ty=$(geometry triggers); ry=$(geometry ruler)
 # Seek away from the event first: a click on the ruler.
-focus; at "$(geometry x 50000)" "$ry"; xdotool click 1; sleep 1
+focus; at "$(geometry x 50000)" "$ry"; xdotool click 1; sleep 2
 # The start edge, dragged 30 pixels to the right in steps.
 x0=$(geometry x 10000); x1=$((x0 + 30)); expected=$(geometry time "$x1")
-focus; at "$x0" "$ey"; xdotool mousedown 1; sleep 0.4
+focus; at "$x0" "$ey"; xdotool mousedown 1; sleep 1
 for step in 1 2 3; do at $((x0 + 10 * step)) "$ey"; done
-xdotool mouseup 1; sleep 1
+xdotool mouseup 1; sleep 2
 at 20 20
 check "grep -q 'event titlefeedback now at $expected ms for $((30000 - expected)) ms' log.txt" \
   "the running demo's event does not start at $expected: $(grep 'event titlefeedback now' log.txt)"
@@ -61,8 +64,8 @@ check "[ \$(echo \"\$changed\" | grep -c '^>') -eq 2 ] && echo \"\$changed\" | g
   "the save is not the event's time and length lines: $changed"
 cp data/script.txt moved.txt
 # A trigger added by a double click on its row at 52 s, and the one at 42 s chosen and deleted.
-focus; at "$(geometry x 52000)" "$ty"; xdotool click --repeat 2 --delay 80 1; sleep 1
-at "$(geometry x 42000)" "$ty"; xdotool click 1; sleep 1
+focus; at "$(geometry x 52000)" "$ty"; xdotool click --repeat 2 --delay 80 1; sleep 2
+at "$(geometry x 42000)" "$ty"; xdotool click 1; sleep 2
 press Delete
 press F8
 edits=$(diff moved.txt data/script.txt | grep '^[<>]')

@@ -31,11 +31,14 @@ for size in "${sizes[@]}"; do
   start_developer_window "$program" "${size%x*}" "${size#*x}" || { echo "FAILED: no window at $size"; cat stderr.txt; exit 1; }
   focus() { xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"; }
   sleep 3
-  focus; xdotool key t; sleep 3
+  # Polled, not slept: on a loaded machine a frame takes up to half a second.
+  focus; xdotool key t
+  for _ in $(seq 120); do grep -q 'timeline strip [0-9]*x[0-9]*: ' log.txt && break; sleep 0.5; done
   layout=$(grep -o 'timeline strip [0-9]*x[0-9]*: .*' log.txt | tail -n 1)
   ty=$(python3 -c "import re,sys; m=re.search(r', triggers ([\d.]+)-([\d.]+)', sys.argv[1]); print(round((float(m[1])+float(m[2]))/2))" "$layout")
   left=$(python3 -c "import re,sys; print(round(float(re.search(r'over x ([\d.]+?)\.\.', sys.argv[1])[1]) + 40))" "$layout")
-  focus; xdotool mousemove --window "$window" "$left" "$ty"; sleep 2; xdotool key Insert; sleep 3
+  focus; xdotool mousemove --window "$window" "$left" "$ty"; sleep 2; xdotool key Insert
+  for _ in $(seq 120); do grep -q 'taps go to ' log.txt && break; sleep 0.5; done
   list=$(grep -o 'taps go to .*' log.txt | tail -n 1)
   [ -n "$list" ] || { echo "FAILED: no list armed at $size"; fail=1; }
   python3 - "$size" <<'PY' || fail=1
