@@ -84,7 +84,11 @@ bool FeedbackEffect::prepareScratch()
 
 void FeedbackEffect::beginCapture()
 {
-    TextureManager::instance().bindTextureFBO(targetName_);
+    // The target carries the flow's history from frame to frame; so do the scratch and the
+    // caustics target it is made from.
+    TextureManager& textures = TextureManager::instance();
+    textures.markLasting(targetName_);
+    textures.bindTextureFBO(targetName_);
 }
 
 void FeedbackEffect::endCapture()
@@ -137,6 +141,7 @@ void FeedbackEffect::runPass()
         return;
     }
 
+    textures.fboManager()->markLasting(scratchTexture_);
     textures.fboManager()->bindTextureFBO(scratchSize_, scratchTexture_);
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -188,6 +193,7 @@ void FeedbackEffect::updateCaustics()
 
     TextureManager& textures = TextureManager::instance();
     const bool drawable = isRenderTarget(flowTarget);
+    textures.markLasting(flowTarget);
     textures.bindTextureFBO(flowTarget);
     if (!drawable)
         return; // logged by the texture manager; drawing now would land in another framebuffer

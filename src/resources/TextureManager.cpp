@@ -202,6 +202,13 @@ void TextureManager::unbindFBO()
         fboManager_->unbind();
 }
 
+void TextureManager::markLasting(const std::string& name)
+{
+    const auto texture = textures_.find(name);
+    if (fboManager_ && texture != textures_.end())
+        fboManager_->markLasting(texture->second.glName());
+}
+
 void TextureManager::dumpUnusedImages()
 {
     Log::write("");

@@ -70,13 +70,13 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
         }
         static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
                                                  "--video", "--at", "--data", "--timeline",
-                                                 "--flash-report"};
+                                                 "--flash-report", "--cold"};
         if (!known.count(name))
             return fail("unknown option " + name);
-        if (name == "--timeline") {
+        if (name == "--timeline" || name == "--cold") {
             if (reader.hasInlineValue())
-                return fail("--timeline takes no value");
-            options.timeline = true;
+                return fail(name + " takes no value");
+            (name == "--timeline" ? options.timeline : options.cold) = true;
             continue;
         }
         std::string value;
@@ -160,12 +160,14 @@ const char* CaptureOptions::usage()
 {
     return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
            "                          (--frames DIR | --video FILE.mp4 | --flash-report FILE)\n"
-           "                          [--data DIR] [--timeline]\n"
+           "                          [--data DIR] [--timeline] [--cold]\n"
            "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
-           "                          --frames DIR [--flash-report FILE] [--data DIR] [--timeline]\n"
+           "                          --frames DIR [--flash-report FILE] [--data DIR] [--timeline] [--cold]\n"
            "\n"
            "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
-           "number, so nothing depends on how fast the machine draws.\n"
+           "number, so nothing depends on how fast the machine draws. Every frame before the\n"
+           "first one asked for is run too, on the same grid from 0, with only the pictures that\n"
+           "later frames read drawn: what comes out is what the whole run shows there.\n"
            "\n"
            "  --from SEC      first frame's time (default 0)\n"
            "  --to SEC        end of the range, not included (default: the script's end time)\n"
@@ -174,16 +176,19 @@ const char* CaptureOptions::usage()
            "  --frames DIR    write frame_NNNNNN.png (numbered from 0) into DIR\n"
            "  --video FILE    encode .mp4/.mkv/.mov through ffmpeg with the script's song, cut\n"
            "                  to the range; an existing file is replaced\n"
-           "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the demo\n"
-           "                  still runs every frame from --from at --fps so the scenes'\n"
-           "                  simulation and feedback reach those times as they would in a capture\n"
+           "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the frames\n"
+           "                  between them are run without drawing what nobody sees\n"
+           "  --cold          start at --from with nothing before it: quicker, but the scenes'\n"
+           "                  simulation, random numbers and feedback trails differ from the whole\n"
+           "                  run's\n"
            "  --data DIR      the data set: a folder holding data/, or data/ itself; default ./data,\n"
            "                  else the installed one\n"
            "  --timeline      draw the developer timeline strip over every frame\n"
            "  --flash-report FILE\n"
            "                  count general and red flashes in every frame at --fps as the\n"
            "                  photosensitive-seizure rules (WCAG 2.3.1) do, print the verdict and\n"
-           "                  write the report; with --at every simulated frame is counted; status 3\n"
+           "                  write the report; with --at every frame from --from is drawn and\n"
+           "                  counted, the second before --from too, to start the count; status 3\n"
            "                  when a second flashes over too large an area\n"
            "  -h, --help      this text\n";
 }

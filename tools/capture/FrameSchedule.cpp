@@ -11,16 +11,29 @@ int FrameSchedule::frameTime(int fromMs, int frame, int fps)
     return fromMs + static_cast<int>(twice / (2LL * fps));
 }
 
-std::vector<FrameSchedule::Slot> FrameSchedule::range(int fromMs, int toMs, int fps)
+std::vector<FrameSchedule::Slot> FrameSchedule::range(int gridMs, int fromMs, int toMs, int fps)
 {
     std::vector<Slot> frames;
+    int kept = 0;
     for (int k = 0;; ++k) {
-        const int t = frameTime(fromMs, k, fps);
+        const int t = frameTime(gridMs, k, fps);
         if (t >= toMs)
             break;
-        frames.push_back({t, true, k, true});
+        const bool keep = t >= fromMs;
+        frames.push_back({t, keep, keep ? kept++ : -1, true});
     }
     return frames;
+}
+
+void FrameSchedule::drawOnly(std::vector<Slot>& frames, int drawFromMs, int leadMs)
+{
+    // Backwards, so each frame knows when the next kept one comes.
+    long long nextKept = -1;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        if (it->keep)
+            nextKept = it->timeMs;
+        it->drawn = it->keep || it->timeMs >= drawFromMs || (nextKept >= 0 && nextKept - it->timeMs <= leadMs);
+    }
 }
 
 std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs)
