@@ -84,11 +84,7 @@ bool FeedbackEffect::prepareScratch()
 
 void FeedbackEffect::beginCapture()
 {
-    // The target carries the flow's history from frame to frame; so do the scratch and the
-    // caustics target it is made from.
-    TextureManager& textures = TextureManager::instance();
-    textures.markLasting(targetName_);
-    textures.bindTextureFBO(targetName_);
+    TextureManager::instance().bindTextureFBO(targetName_);
 }
 
 void FeedbackEffect::endCapture()
@@ -141,7 +137,8 @@ void FeedbackEffect::runPass()
         return;
     }
 
-    textures.fboManager()->markLasting(scratchTexture_);
+    // The pass makes the target's next picture: it lasts when the target does.
+    textures.fboManager()->setLasting(scratchTexture_, textures.isLasting(targetName_));
     textures.fboManager()->bindTextureFBO(scratchSize_, scratchTexture_);
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -193,6 +190,7 @@ void FeedbackEffect::updateCaustics()
 
     TextureManager& textures = TextureManager::instance();
     const bool drawable = isRenderTarget(flowTarget);
+    // Cheap beside the pass that reads it, so always drawn.
     textures.markLasting(flowTarget);
     textures.bindTextureFBO(flowTarget);
     if (!drawable)

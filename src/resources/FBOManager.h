@@ -43,7 +43,14 @@ public:
     // the other targets get an empty scissor. Switch it between frames, with the window bound.
     void setSkipTransient(bool skip);
     bool skipsTransient() const { return skipTransient_; }
-    void markLasting(unsigned int texture) { lasting_.insert(texture); }
+    void setLasting(unsigned int texture, bool lasting)
+    {
+        if (lasting)
+            lasting_.insert(texture);
+        else
+            lasting_.erase(texture);
+    }
+    bool isLasting(unsigned int texture) const { return lasting_.count(texture) != 0; }
 
     // Logs the status text and label unless the bound framebuffer is complete.
     void checkStatus(const std::string& label);

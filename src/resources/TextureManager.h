@@ -55,6 +55,7 @@ public:
     void unbindFBO();
     // The named target keeps its picture for later frames (see FBOManager::setSkipTransient).
     void markLasting(const std::string& name);
+    bool isLasting(const std::string& name) const;
     // Logs the textures nothing ever bound.
     void dumpUnusedImages();
 

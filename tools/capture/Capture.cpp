@@ -286,6 +286,18 @@ std::vector<FrameSchedule::Slot> Capture::plan()
     return schedule;
 }
 
+void Capture::markLastingTargets(const democore::Application& app, const std::vector<FrameSchedule::Slot>& schedule)
+{
+    const auto firstDrawn = std::find_if(schedule.begin(), schedule.end(), [](const auto& f) { return f.drawn; });
+    if (firstDrawn == schedule.end())
+        return;
+    democore::TextureManager& textures = democore::TextureManager::instance();
+    for (const auto& entry : app.demo().timeline())
+        if (entry->end > firstDrawn->timeMs && entry->scene)
+            for (const std::string& name : entry->scene->lastingTargets())
+                textures.markLasting(name);
+}
+
 bool Capture::openOutputs(int kept)
 {
     if (!output_.empty()) {
@@ -397,6 +409,7 @@ int Capture::run()
                          options_.height);
     app->pinTimelineStrip(options_.timeline);
     app->loadAndStart();
+    markLastingTargets(*app, schedule);
 
     bar_.emplace(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
     for (const FrameSchedule::Slot& scheduled : schedule) {

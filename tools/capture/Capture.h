@@ -51,6 +51,8 @@ private:
     // the request cannot be met.
     std::vector<FrameSchedule::Slot> plan();
     bool openOutputs(int kept);
+    // Only the scenes still to be drawn need their feedback history while catching up.
+    static void markLastingTargets(const democore::Application& app, const std::vector<FrameSchedule::Slot>& schedule);
     // One scheduled frame; Ok to go on, else the status to end with.
     int runFrame(democore::Application& app, const FrameSchedule::Slot& scheduled);
     int finish();
