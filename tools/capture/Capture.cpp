@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "System.h"
 #include "resources/FBOManager.h"
+#include "scenes/kit/RenewalClock.h"
 #include "resources/TextureManager.h"
 #include "window/GLWindow.h"
 
@@ -262,20 +263,22 @@ std::vector<FrameSchedule::Slot> Capture::plan()
     }
     // The schedule is kept in memory; a day at 1000 fps would not fit.
     const int gridMs = options_.cold ? fromMs : 0;
-    const int lastMs = at ? options_.atMs.back() : toMs;
+    const int untilMs = options_.toMs.value_or(0); // with --at: the flash count goes on to here
+    const int lastMs = at ? std::max(options_.atMs.back(), untilMs) : toMs;
     const long long frameEstimate = (static_cast<long long>(lastMs - gridMs) * options_.fps + 999) / 1000;
     if (frameEstimate > MaxFrames) {
         status_ = fail(BadRequest, "that would be " + std::to_string(frameEstimate) +
                                        " frames; one capture takes at most " + std::to_string(MaxFrames));
         return {};
     }
-    auto schedule = at ? FrameSchedule::at(gridMs, options_.fps, options_.atMs)
+    auto schedule = at ? FrameSchedule::at(gridMs, options_.fps, options_.atMs, untilMs)
                        : FrameSchedule::range(gridMs, fromMs, toMs, options_.fps);
     // A flash count needs every frame it counts drawn, and the second before to start from.
     flashFromMs_ = fromMs;
     const bool counted = !flashReport_.empty();
     const int drawFromMs = counted || !at ? std::max(gridMs, counted ? fromMs - FlashLeadMs : fromMs) : endMs;
-    FrameSchedule::drawOnly(schedule, drawFromMs, LeadMs);
+    // A scene may show again what it drew earlier in the same renewal slot (the Title's hold).
+    FrameSchedule::drawOnly(schedule, drawFromMs, &democore::RenewalClock::slot);
     const auto first = std::find_if(schedule.begin(), schedule.end(), [](const auto& f) { return f.keep; });
     if (first == schedule.end()) {
         status_ = fail(BadRequest, "nothing to capture: no frame of the grid lies in [" + formatSeconds(fromMs) +

@@ -33,9 +33,6 @@ public:
     // The frames were captured, but they flash more than the photosensitivity rules allow.
     static constexpr int FlashRisk = 3;
     static constexpr long long MaxFrames = 5'000'000;
-    // Caught-up frames drawn in full before a kept one: a scene may show again a picture it
-    // drew a moment before (the Title's frame hold keeps one for a 30th of a second).
-    static constexpr int LeadMs = 100;
     // With a flash report, the frames of the second before --from are drawn and counted (not
     // reported): each count looks a second back.
     static constexpr int FlashLeadMs = 1000;

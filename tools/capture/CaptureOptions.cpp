@@ -143,11 +143,11 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
     if (!options.atMs.empty()) {
         if (video)
             return fail("--at writes single PNG frames; use it with --frames DIR");
-        if (options.toMs)
-            return fail("--at and --to cannot be combined");
+        if (options.toMs && options.flashReport.empty())
+            return fail("--to with --at carries the flash count on past the last --at; it needs --flash-report FILE");
         std::set<int> unique(options.atMs.begin(), options.atMs.end());
         options.atMs.assign(unique.begin(), unique.end());
-        if (options.atMs.front() < options.fromMs)
+        if (options.cold && options.atMs.front() < options.fromMs)
             return fail("--at " + formatSeconds(options.atMs.front()) + " lies before --from " +
                         formatSeconds(options.fromMs));
     }
@@ -188,7 +188,8 @@ const char* CaptureOptions::usage()
            "                  count general and red flashes in every frame at --fps as the\n"
            "                  photosensitive-seizure rules (WCAG 2.3.1) do, print the verdict and\n"
            "                  write the report; with --at every frame from --from is drawn and\n"
-           "                  counted, the second before --from too, to start the count; status 3\n"
+           "                  counted, the second before --from too, to start the count, and with\n"
+           "                  --to on past the last --at up to that time; status 3\n"
            "                  when a second flashes over too large an area\n"
            "  -h, --help      this text\n";
 }

@@ -1,6 +1,7 @@
 #include "FrameSchedule.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace capture {
 
@@ -25,18 +26,20 @@ std::vector<FrameSchedule::Slot> FrameSchedule::range(int gridMs, int fromMs, in
     return frames;
 }
 
-void FrameSchedule::drawOnly(std::vector<Slot>& frames, int drawFromMs, int leadMs)
+void FrameSchedule::drawOnly(std::vector<Slot>& frames, int drawFromMs, SlotOf slotOf)
 {
-    // Backwards, so each frame knows when the next kept one comes.
-    long long nextKept = -1;
+    const long long fromSlot = slotOf(drawFromMs);
+    // Backwards, so each frame knows the slot of the next kept one.
+    std::optional<long long> keptSlot;
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        const long long slot = slotOf(it->timeMs);
         if (it->keep)
-            nextKept = it->timeMs;
-        it->drawn = it->keep || it->timeMs >= drawFromMs || (nextKept >= 0 && nextKept - it->timeMs <= leadMs);
+            keptSlot = slot;
+        it->drawn = it->keep || it->timeMs >= drawFromMs || slot >= fromSlot || keptSlot == slot;
     }
 }
 
-std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs)
+std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const std::vector<int>& timesMs, int untilMs)
 {
     std::vector<int> wanted = timesMs;
     std::sort(wanted.begin(), wanted.end());
@@ -47,7 +50,8 @@ std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const st
         return frames;
     std::size_t next = 0;
     int kept = 0;
-    for (int k = 0;; ++k) {
+    int k = 0;
+    for (;; ++k) {
         const int t = frameTime(fromMs, k, fps);
         while (next < wanted.size() && wanted[next] < t)
             frames.push_back({wanted[next++], true, kept++, false});
@@ -61,6 +65,14 @@ std::vector<FrameSchedule::Slot> FrameSchedule::at(int fromMs, int fps, const st
         }
         if (next == wanted.size())
             break;
+    }
+    // On from the grid frame the loop stopped at, which may not have been added.
+    for (;; ++k) {
+        const int t = frameTime(fromMs, k, fps);
+        if (t >= untilMs)
+            break;
+        if (t > frames.back().timeMs)
+            frames.push_back({t, false, -1, true});
     }
     return frames;
 }
