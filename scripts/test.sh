@@ -22,7 +22,8 @@ fi
 
 cd "$root/build"
 export LIBGL_ALWAYS_SOFTWARE=1
-runner=(ctest --output-on-failure -j2 --timeout 600)
+# The GL tests run on displays of their own, so every core can take a test.
+runner=(ctest --output-on-failure -j"$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
   runner=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${runner[@]}")
 fi
