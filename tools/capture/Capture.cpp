@@ -331,8 +331,7 @@ int Capture::runFrame(democore::Application& app, const FrameSchedule::Slot& sch
             grabbed = grab(frame_);
     });
     const std::chrono::duration<double, std::milli> rendered = std::chrono::steady_clock::now() - renderStart;
-    if (scheduled.drawn)
-        renderTimes_.add(rendered.count(), scheduled.timeMs);
+    (scheduled.drawn ? renderTimes_ : catchUpTimes_).add(rendered.count(), scheduled.timeMs);
     if (system.getTime() != scheduled.timeMs) {
         progress.finish();
         return fail(Failed, "the demo clock stands at " + std::to_string(system.getTime()) + " ms instead of " +
@@ -381,6 +380,8 @@ int Capture::finish()
                      output_.c_str());
     }
     std::fputs(democore::FrameTimes::format(renderTimes_.summary(), "render").c_str(), stderr);
+    if (catchUpTimes_.summary().frames > 0)
+        std::fputs(democore::FrameTimes::format(catchUpTimes_.summary(), "catch-up").c_str(), stderr);
     return flashes_ ? reportFlashes() : Ok;
 }
 

@@ -79,6 +79,7 @@ private:
     int firstKeptMs_ = 0; // where a video's sound starts
     Frame frame_;
     democore::FrameTimes renderTimes_;
+    democore::FrameTimes catchUpTimes_;
 };
 
 } // namespace capture
