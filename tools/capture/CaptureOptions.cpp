@@ -2,6 +2,7 @@
 
 #include "core/ArgumentReader.h"
 #include "core/ArgumentValues.h"
+#include "core/TextOptionTable.h"
 
 #include <cerrno>
 #include <cmath>
@@ -61,6 +62,11 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
         return std::optional<CaptureOptions>{};
     };
 
+    using Table = democore::TextOptionTable<CaptureOptions>;
+    static const Table textOptions({{"--frames", &CaptureOptions::framesDir},
+                                    {"--video", &CaptureOptions::videoFile},
+                                    {"--flash-report", &CaptureOptions::flashReport},
+                                    {"--data", &CaptureOptions::dataDir}});
     democore::ArgumentReader reader(args);
     std::string name;
     while (reader.next(name, error, {"--at", "--help"})) {
@@ -68,10 +74,9 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             options.help = true;
             continue;
         }
-        static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
-                                                 "--video", "--at", "--data", "--timeline",
-                                                 "--flash-report", "--cold"};
-        if (!known.count(name))
+        static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--at", "--timeline",
+                                                 "--cold"};
+        if (!known.count(name) && !textOptions.has(name))
             return fail("unknown option " + name);
         if (name == "--timeline" || name == "--cold") {
             if (reader.hasInlineValue())
@@ -112,16 +117,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
                     break;
                 start = comma + 1;
             }
-        } else if (value.empty()) {
-            return fail(name + " needs a value");
-        } else if (name == "--frames") {
-            options.framesDir = value;
-        } else if (name == "--video") {
-            options.videoFile = value;
-        } else if (name == "--flash-report") {
-            options.flashReport = value;
-        } else {
-            options.dataDir = value;
+        } else if (!textOptions.read(name, value, options, error)) {
+            return std::nullopt;
         }
     }
     if (!error.empty())
