@@ -276,7 +276,10 @@ std::vector<FrameSchedule::Slot> Capture::plan()
     // A flash count needs every frame it counts drawn, and the second before to start from.
     flashFromMs_ = fromMs;
     const bool counted = !flashReport_.empty();
-    const int drawFromMs = counted || !at ? std::max(gridMs, counted ? fromMs - FlashLeadMs : fromMs) : endMs;
+    // A cold start draws every frame it runs, as captures always did.
+    const int drawFromMs = options_.cold             ? gridMs
+                           : counted || !at ? std::max(gridMs, counted ? fromMs - FlashLeadMs : fromMs)
+                                            : endMs;
     // A scene may show again what it drew earlier in the same renewal slot (the Title's hold).
     FrameSchedule::drawOnly(schedule, drawFromMs, &democore::RenewalClock::slot);
     const auto first = std::find_if(schedule.begin(), schedule.end(), [](const auto& f) { return f.keep; });
