@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the frames of the current build the golden references (tests/golden/at_*.png), after a
 # deliberate change to what the demo shows. Renders them again with the capture program, or with
-# --last-run takes the frames the suite's golden.render test left in build/golden/frames.
+# --last-run takes the frames the suite's golden.render.* pieces left in build/golden/frames.
 # Look at every changed frame before committing, and say in the commit what changed on screen.
 #
 #   scripts/accept-frames.sh [--last-run]
@@ -30,4 +30,6 @@ done
 cp "${frames[@]}" "$golden/"
 echo "accept-frames: ${#frames[@]} references in tests/golden; what changed:"
 git -C "$root" status --short -- tests/golden
-[ -f "$run/flash-report.txt" ] && grep -E '^(general|red|verdict) ' "$run/flash-report.txt" || true
+for part in "$run"/flash-report-part-*.txt; do
+  [ -f "$part" ] && { echo "${part##*/}:"; grep -E '^(general|red|verdict) ' "$part"; }
+done

@@ -2,8 +2,8 @@
 # Builds everything and runs the whole test suite. GL, dialog and sound tests need an X server:
 # without DISPLAY the suite runs inside Xvfb (Mesa llvmpipe). Beside it, the sanitizer build
 # (scripts/sanitize.sh: AddressSanitizer and UndefinedBehaviorSanitizer) builds and runs the tests
-# that need no display and replays the fuzz corpora, one job at a time: the golden run leaves a
-# core half idle for most of its length. SORRELVANE_SANITIZE=0 leaves it out.
+# that need no display and replays the fuzz corpora, one job at a time, beside the suite's longest
+# tests (the golden pieces). SORRELVANE_SANITIZE=0 leaves it out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 started=$(date +%s)
@@ -22,7 +22,9 @@ fi
 
 cd "$root/build"
 export LIBGL_ALWAYS_SOFTWARE=1
-runner=(ctest --output-on-failure -j2 --timeout 600)
+# As many tests at once as there are cores: the golden pieces and the other long GL runs open
+# displays of their own, out of the way of the tests that type into the shared one.
+runner=(ctest --output-on-failure -j"$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
   runner=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${runner[@]}")
 fi

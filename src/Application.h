@@ -45,6 +45,7 @@ public:
     // or a failed window or GL start, zero when the user turned away.
     int exitStatus() const { return demo_->startupFailed() ? 1 : 0; }
     Demo& demo() { return *demo_; }
+    const Demo& demo() const { return *demo_; }
 
     // Managers, fonts, scenes, timeline, uploads, shaders, scene init, then music and clock.
     void loadAndStart();

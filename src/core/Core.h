@@ -4,7 +4,7 @@
 // separator, the write through a temporary file), the number and token readers that the script,
 // font and mesh formats share and the shortest text of a number, the data paths and the data
 // location (which data set a run uses and where its log goes), the command-line readers the
-// programs share, the last load's problems, frame and step times, the version, the developer key
+// programs share (with the table of their text options), the last load's problems, frame and step times, the version, the developer key
 // codes, and the two interfaces the wiring fills in: Scene (what the timeline drives) and Track
 // (the music the clock follows). Depends on the C++ standard library and POSIX (the data
 // location's write test, the temporary file). Its math library (core/math) stands one step up;
@@ -22,6 +22,7 @@
 #include "core/Scene.h"
 #include "core/StepTimes.h"
 #include "core/TextLines.h"
+#include "core/TextOptionTable.h"
 #include "core/TextParse.h"
 #include "core/Track.h"
 #include "core/Version.h"

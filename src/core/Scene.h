@@ -2,6 +2,9 @@
 // timeline interval, fixed 10 ms update steps, and one draw per frame.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace democore {
 
 class Scene {
@@ -17,6 +20,8 @@ public:
     // Exactly one 10 ms step.
     virtual void update() = 0;
     virtual void draw() = 0;
+    // The render targets whose picture this scene's later frames build on (its feedback).
+    virtual std::vector<std::string> lastingTargets() const { return {}; }
 
     void setPosition(float p) { position = p; }
     float getPosition() const { return position; }

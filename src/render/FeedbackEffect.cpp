@@ -135,6 +135,8 @@ void FeedbackEffect::runPass()
         return;
     }
 
+    // The pass makes the target's next picture: it lasts when the target does.
+    textures.fboManager()->setLasting(scratchTexture_, textures.isLasting(targetName_));
     textures.fboManager()->bindTextureFBO(scratchSize_, scratchTexture_);
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -186,6 +188,8 @@ void FeedbackEffect::updateCaustics()
 
     TextureManager& textures = TextureManager::instance();
     const bool drawable = isRenderTarget(flowTarget);
+    // Cheap beside the pass that reads it, so always drawn.
+    textures.markLasting(flowTarget);
     textures.bindTextureFBO(flowTarget);
     if (!drawable)
         return; // logged by the texture manager; drawing now would land in another framebuffer

@@ -229,6 +229,30 @@ void FBOManager::bindSize(int index, unsigned int texture, const char* label)
     api->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depths_[i]);
     checkStatus(label);
     glViewport(0, 0, sizes[i], sizes[i]);
+    clipFor(lasting_.count(texture) != 0);
+}
+
+void FBOManager::clipFor(bool lasting) const
+{
+    if (!skipTransient_)
+        return;
+    if (lasting) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+}
+
+void FBOManager::setSkipTransient(bool skip)
+{
+    if (skip == skipTransient_)
+        return;
+    skipTransient_ = skip;
+    if (skip)
+        clipFor(false);
+    else
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void FBOManager::bindTextureFBO2048(unsigned int texture) { bindSize(0, texture, "bindTextureFBO2048"); }
@@ -272,6 +296,7 @@ void FBOManager::unbind()
         api->bindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLView& view = GLView::instance();
     glViewport(0, 0, view.width(), view.height());
+    clipFor(false);
 }
 
 } // namespace democore

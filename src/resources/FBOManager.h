@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace democore {
@@ -39,6 +40,20 @@ public:
     void bindDepthTextureFBO1024();
     // Back to the window framebuffer and the window's viewport.
     void unbind();
+    // Catching up on frames nobody sees: every draw call still runs, but only into targets whose
+    // texture was marked lasting (later frames read them) does a pixel land; the window and
+    // the other targets get an empty scissor. Switch it between frames, with the window bound.
+    void setSkipTransient(bool skip);
+    bool skipsTransient() const { return skipTransient_; }
+    void setLasting(unsigned int texture, bool lasting)
+    {
+        if (lasting)
+            lasting_.insert(texture);
+        else
+            lasting_.erase(texture);
+    }
+    bool isLasting(unsigned int texture) const { return lasting_.count(texture) != 0; }
+
     // Logs the status text and label unless the bound framebuffer is complete.
     void checkStatus(const std::string& label);
 
@@ -61,6 +76,7 @@ private:
     void bindSize(int index, unsigned int texture, const char* label);
     unsigned int queryStatus() const;
     void fail(int status);
+    void clipFor(bool lasting) const;
 
     std::array<unsigned int, 7> fbos_{};
     std::array<unsigned int, 7> depths_{};
@@ -68,6 +84,8 @@ private:
     unsigned int depthTargetColour_ = 0;
     unsigned int depthTargetDepth_ = 0;
     bool initialised_ = false;
+    bool skipTransient_ = false;
+    std::set<unsigned int> lasting_;
     StatusQuery statusQuery_;
     ExitHandler exitHandler_;
 };

@@ -188,6 +188,19 @@ void TextureManager::unbindFBO()
         fboManager_->unbind();
 }
 
+void TextureManager::markLasting(const std::string& name)
+{
+    const auto texture = textures_.find(name);
+    if (fboManager_ && texture != textures_.end())
+        fboManager_->setLasting(texture->second.glName(), true);
+}
+
+bool TextureManager::isLasting(const std::string& name) const
+{
+    const auto texture = textures_.find(name);
+    return fboManager_ && texture != textures_.end() && fboManager_->isLasting(texture->second.glName());
+}
+
 void TextureManager::dumpUnusedImages()
 {
     Log::write("");

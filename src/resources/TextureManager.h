@@ -53,6 +53,9 @@ public:
     // Render into the named square texture from now on; unbindFBO goes back to the window.
     void bindTextureFBO(const std::string& name);
     void unbindFBO();
+    // The named target keeps its picture for later frames (see FBOManager::setSkipTransient).
+    void markLasting(const std::string& name);
+    bool isLasting(const std::string& name) const;
     // Logs the textures nothing ever bound.
     void dumpUnusedImages();
 

@@ -30,6 +30,7 @@ public:
     void deinit() override;
     void update() override;
     void draw() override;
+    std::vector<std::string> lastingTargets() const override { return feedback_.lastingTargets(); }
 
     // sin(x·π/2)⁴: the shape of both camera moves over their event ramp x.
     static float cameraMoveCurve(float x);

@@ -43,6 +43,7 @@ public:
     void deinit() override;
     void update() override;
     void draw() override;
+    std::vector<std::string> lastingTargets() const override { return feedback_.lastingTargets(); }
 
     // Fills this frame's moon, puff and star arrays for a camera with these axes (no GL); draw()
     // calls it once and sends the arrays in both passes.

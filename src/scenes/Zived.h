@@ -25,6 +25,7 @@ public:
     void deinit() override;
     void update() override;
     void draw() override;
+    std::vector<std::string> lastingTargets() const override { return feedback_.lastingTargets(); }
 
     const Meadow& meadow() const { return meadow_; }
     const LookAtCamera& camera() const { return camera_; }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,10 +95,23 @@ TEST_P(SameComposition, AtBothSizes)
 INSTANTIATE_TEST_SUITE_P(Demo, SameComposition, ::testing::ValuesIn(sizeFrames().frames),
                          [](const auto& param) { return "at_" + std::to_string(param.param.frame.ms) + "ms"; });
 
+// The pieces' counts joined: one report over the whole run, each frame counted once.
+std::optional<flashcheck::FlashReport> wholeRunReport(std::string& error)
+{
+    std::vector<flashcheck::FlashReport> parts;
+    for (const std::string& start : keyFrames().pieceStarts) {
+        auto part = flashcheck::FlashReport::read((RunDir / ("flash-report-part-" + start + ".txt")).string(), error);
+        if (!part)
+            return std::nullopt;
+        parts.push_back(std::move(*part));
+    }
+    return flashcheck::FlashReport::join(parts);
+}
+
 TEST(FlashCheck, TheWholeRunPasses)
 {
     std::string error;
-    const auto report = flashcheck::FlashReport::read((RunDir / "flash-report.txt").string(), error);
+    const auto report = wholeRunReport(error);
     ASSERT_TRUE(report) << error;
     std::printf("%s", report->summary().c_str());
     EXPECT_TRUE(report->passes()) << report->summary();
@@ -104,6 +120,12 @@ TEST(FlashCheck, TheWholeRunPasses)
     const long long lastMs = keyFrames().frames.back().ms;
     EXPECT_EQ(report->fps(), keyFrames().fps);
     EXPECT_GE(static_cast<long long>(report->frames().size()), lastMs * keyFrames().fps / 1000);
+    // No second between two pieces went uncounted.
+    const int frameMs = 1000 / keyFrames().fps + 1;
+    for (std::size_t i = 1; i < report->frames().size(); ++i)
+        ASSERT_LE(report->frames()[i].timeMs - report->frames()[i - 1].timeMs, frameMs)
+            << "no frame counted between " << report->frames()[i - 1].timeMs << " and " << report->frames()[i].timeMs
+            << " ms";
 }
 
 // The opening at a fast display's rate, with a margin: its flicker is the demo's most frequent,

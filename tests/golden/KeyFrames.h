@@ -47,6 +47,8 @@ struct KeyFrameList {
     // The opening's flash check at a fast display's rate, from 0 to fastFlashSeconds.
     int fastFlashFps = 0;
     int fastFlashSeconds = 0;
+    // Where the golden run's pieces start, in seconds as written: 0 and the "pieces" line.
+    std::vector<std::string> pieceStarts{"0"};
     std::vector<KeyFrame> frames;
 
     static KeyFrameList read(const std::string& path)
@@ -59,6 +61,9 @@ struct KeyFrameList {
                 words >> list.fps;
             } else if (first == "fastflash") {
                 words >> list.fastFlashFps >> list.fastFlashSeconds;
+            } else if (first == "pieces") {
+                for (std::string start; words >> start;)
+                    list.pieceStarts.push_back(start);
             } else {
                 KeyFrame frame;
                 frame.ms = listMs(first);

@@ -24,7 +24,7 @@ own_display=()
 command -v xvfb-run > /dev/null && own_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 awk '$1 ~ /^[0-9]/ { print $1, $2 }' "$list" | while read -r at from; do
   for size in "$small" "$large"; do
-    "${own_display[@]}" "$capture" --from "$from" --at "$at" --fps "$fps" --size "$size" \
+    "${own_display[@]}" "$capture" --cold --from "$from" --at "$at" --fps "$fps" --size "$size" \
       --frames "$out/sizes/$size" < /dev/null
   done
 done

@@ -15,6 +15,9 @@
 #include "core/FrameTimes.h"
 #include "core/Log.h"
 #include "System.h"
+#include "resources/FBOManager.h"
+#include "scenes/kit/RenewalClock.h"
+#include "resources/TextureManager.h"
 #include "window/GLWindow.h"
 
 #include <GL/glew.h>
@@ -137,7 +140,7 @@ std::unique_ptr<FrameSink> Capture::openSink(int frameCount)
     settings.width = options_.width;
     settings.height = options_.height;
     settings.fps = options_.fps;
-    settings.fromMs = options_.fromMs;
+    settings.fromMs = firstKeptMs_;
     settings.frameCount = frameCount;
     settings.audioPath = findSong();
     if (settings.audioPath.empty()) {
@@ -202,21 +205,8 @@ int Capture::stopEarly(FrameSink* sink, ProgressBar* progress, const std::string
     return fail(status, why + "; " + outcome);
 }
 
-int Capture::run()
+std::unique_ptr<democore::Application> Capture::openApplication()
 {
-    // Signals are read between frames. SDL would otherwise turn SIGINT and SIGTERM into its quit
-    // request, which reads as a closed window.
-    const tools::Interruption interruption;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Both outlive the window, whose closing may be what finds the display gone.
-    std::unique_ptr<FrameSink> sink;
-    std::optional<ProgressBar> bar;
-    const DisplayWatch displayWatch([&]() {
-        stopEarly(sink.get(), bar ? &*bar : nullptr, "the X display went away", DisplayWatch::ExitStatus);
-    });
-    if (!preparePaths())
-        return status_;
-
     using democore::System;
     const int width = options_.width;
     const int height = options_.height;
@@ -238,117 +228,213 @@ int Capture::run()
     startup.openWindow = true;
     startup.loadMusic = false;
 
-    democore::Application app(std::move(startup));
-    if (!app.isReady())
-        return fail(Failed, "could not open a " + std::to_string(width) + "x" + std::to_string(height) +
-                                " OpenGL window (is DISPLAY set? under Xvfb: xvfb-run -s \"-screen 0 " +
-                                std::to_string(width) + "x" + std::to_string(height) + "x24\")");
+    auto app = std::make_unique<democore::Application>(std::move(startup));
+    if (!app->isReady()) {
+        status_ = fail(Failed, "could not open a " + std::to_string(width) + "x" + std::to_string(height) +
+                                   " OpenGL window (is DISPLAY set? under Xvfb: xvfb-run -s \"-screen 0 " +
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24\")");
+        return nullptr;
+    }
     System& system = System::instance();
     // Only the frame number moves the clock: no developer keys, no real-time tick.
     system.setDeveloperMode(false);
     clockMs_ = 0;
     system.setTickSource([this]() { return clockMs_; });
-
-    const int toMs = options_.toMs.value_or(system.endTime());
-    if (options_.atMs.empty() && toMs <= options_.fromMs)
-        return fail(BadRequest, "nothing to capture: --from " + formatSeconds(options_.fromMs) +
-                                    " is not before the end " + formatSeconds(toMs));
-    // The schedule is kept in memory; a day at 1000 fps would not fit.
-    const int lastMs = options_.atMs.empty() ? toMs : options_.atMs.back();
-    const long long frameEstimate = (static_cast<long long>(lastMs - options_.fromMs) * options_.fps + 999) / 1000;
-    if (frameEstimate > MaxFrames)
-        return fail(BadRequest, "that would be " + std::to_string(frameEstimate) +
-                                    " frames; one capture takes at most " + std::to_string(MaxFrames));
-    const auto schedule = options_.atMs.empty() ? FrameSchedule::range(options_.fromMs, toMs, options_.fps)
-                                                : FrameSchedule::at(options_.fromMs, options_.fps, options_.atMs);
-    const int kept = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
-                                                    [](const FrameSchedule::Slot& f) { return f.keep; }));
-    if (!output_.empty()) {
-        sink = openSink(kept);
-        if (!sink)
-            return status_;
-    }
-    std::optional<flashcheck::FlashAnalyzer> flashes;
-    if (!flashReport_.empty())
-        flashes.emplace(width, height, options_.fps);
-
-    democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
-                         schedule.back().timeMs, " ms at ", options_.fps, " fps, ", width, "x", height);
-    app.pinTimelineStrip(options_.timeline);
-    app.loadAndStart();
-
-    ProgressBar& progress =
-        bar.emplace(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
-    Frame frame;
-    bool grabbed = false;
-    int done = 0;
-    democore::FrameTimes renderTimes;
-    for (const FrameSchedule::Slot& scheduled : schedule) {
-        if (const int signal = interruption.signal())
-            return stopEarly(sink.get(), &progress, "interrupted by " + tools::Interruption::name(signal),
-                             tools::Interruption::exitStatus(signal));
-        clockMs_ = scheduled.timeMs;
-        grabbed = false;
-        // The flash check sees the frames a viewer would, so only those on the fps grid.
-        const bool analysed = flashes && scheduled.regular;
-        const bool wanted = (scheduled.keep && sink) || analysed;
-        const auto renderStart = std::chrono::steady_clock::now();
-        const bool running = app.runFrame([&]() {
-            if (wanted)
-                grabbed = grab(frame);
-        });
-        const std::chrono::duration<double, std::milli> rendered = std::chrono::steady_clock::now() - renderStart;
-        renderTimes.add(rendered.count(), scheduled.timeMs);
-        if (system.getTime() != scheduled.timeMs) {
-            progress.finish();
-            return fail(Failed, "the demo clock stands at " + std::to_string(system.getTime()) + " ms instead of " +
-                                    std::to_string(scheduled.timeMs) + " ms");
-        }
-        // Reaching the script's end time is no reason to stop; a closed window or Escape is.
-        if (!running && system.getTime() < system.endTime()) {
-            progress.finish();
-            return fail(Failed, "capture interrupted: the window was closed or Escape pressed");
-        }
-        int drawableW = 0;
-        int drawableH = 0;
-        SDL_GL_GetDrawableSize(system.window().handle(), &drawableW, &drawableH);
-        if (drawableW != width || drawableH != height) {
-            progress.finish();
-            return fail(Failed, "the window is " + std::to_string(drawableW) + "x" + std::to_string(drawableH) +
-                                    " instead of " + std::to_string(width) + "x" + std::to_string(height) +
-                                    " (resized by the window manager, or larger than the screen?)");
-        }
-        if (wanted && !grabbed) {
-            progress.finish();
-            return fail(Failed, "reading the frame at " + formatSeconds(scheduled.timeMs) + " s failed");
-        }
-        if (analysed && !flashes->add(frame.rgb.data(), frame.rgb.size(), scheduled.timeMs)) {
-            progress.finish();
-            return fail(Failed, "the flash check cannot take the frame at " + formatSeconds(scheduled.timeMs) + " s");
-        }
-        if (scheduled.keep && sink) {
-            if (!sink->write(frame, scheduled.index, scheduled.timeMs)) {
-                progress.finish();
-                return fail(Failed, sink->error());
-            }
-            ++written_;
-        }
-        progress.update(++done, scheduled.timeMs);
-    }
-    progress.finish();
-    if (sink) {
-        if (!sink->finish())
-            return fail(Failed, sink->error());
-        std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept, kept == 1 ? "" : "s",
-                     output_.c_str());
-    }
-    std::fputs(democore::FrameTimes::format(renderTimes.summary(), "render").c_str(), stderr);
-    return flashes ? reportFlashes(*flashes) : Ok;
+    return app;
 }
 
-int Capture::reportFlashes(const flashcheck::FlashAnalyzer& analyzer) const
+std::vector<FrameSchedule::Slot> Capture::plan()
 {
-    const auto report = flashcheck::FlashReport::from(analyzer);
+    const int endMs = democore::System::instance().endTime();
+    const int fromMs = options_.fromMs;
+    const int toMs = options_.toMs.value_or(endMs);
+    const bool at = !options_.atMs.empty();
+    // Past the end nothing is scripted, and catching up would run on for as long as asked.
+    if (fromMs >= endMs || (at && options_.atMs.back() >= endMs)) {
+        status_ = fail(BadRequest, (at && fromMs < endMs ? "--at " + formatSeconds(options_.atMs.back())
+                                                         : "--from " + formatSeconds(fromMs)) +
+                                       " lies past the script's end at " + formatSeconds(endMs) + " s");
+        return {};
+    }
+    if (!at && toMs <= fromMs) {
+        status_ = fail(BadRequest, "nothing to capture: --from " + formatSeconds(fromMs) +
+                                       " is not before the end " + formatSeconds(toMs));
+        return {};
+    }
+    // The schedule is kept in memory; a day at 1000 fps would not fit.
+    const int gridMs = options_.cold ? fromMs : 0;
+    const int untilMs = options_.toMs.value_or(0); // with --at: the flash count goes on to here
+    const int lastMs = at ? std::max(options_.atMs.back(), untilMs) : toMs;
+    const long long frameEstimate = (static_cast<long long>(lastMs - gridMs) * options_.fps + 999) / 1000;
+    if (frameEstimate > MaxFrames) {
+        status_ = fail(BadRequest, "that would be " + std::to_string(frameEstimate) +
+                                       " frames; one capture takes at most " + std::to_string(MaxFrames));
+        return {};
+    }
+    auto schedule = at ? FrameSchedule::at(gridMs, options_.fps, options_.atMs, untilMs)
+                       : FrameSchedule::range(gridMs, fromMs, toMs, options_.fps);
+    // A flash count needs every frame it counts drawn, and the second before to start from.
+    flashFromMs_ = fromMs;
+    const bool counted = !flashReport_.empty();
+    // A cold start draws every frame it runs, as captures always did.
+    const int drawFromMs = options_.cold             ? gridMs
+                           : counted || !at ? std::max(gridMs, counted ? fromMs - FlashLeadMs : fromMs)
+                                            : endMs;
+    // A scene may show again what it drew earlier in the same renewal slot (the Title's hold).
+    FrameSchedule::drawOnly(schedule, drawFromMs, &democore::RenewalClock::slot);
+    const auto first = std::find_if(schedule.begin(), schedule.end(), [](const auto& f) { return f.keep; });
+    if (first == schedule.end()) {
+        status_ = fail(BadRequest, "nothing to capture: no frame of the grid lies in [" + formatSeconds(fromMs) +
+                                       ", " + formatSeconds(toMs) + ")");
+        return {};
+    }
+    firstKeptMs_ = first->timeMs;
+    return schedule;
+}
+
+void Capture::markLastingTargets(const democore::Application& app, const std::vector<FrameSchedule::Slot>& schedule)
+{
+    const auto firstDrawn = std::find_if(schedule.begin(), schedule.end(), [](const auto& f) { return f.drawn; });
+    if (firstDrawn == schedule.end())
+        return;
+    democore::TextureManager& textures = democore::TextureManager::instance();
+    for (const auto& entry : app.demo().timeline())
+        if (entry->end > firstDrawn->timeMs && entry->scene)
+            for (const std::string& name : entry->scene->lastingTargets())
+                textures.markLasting(name);
+}
+
+bool Capture::openOutputs(int kept)
+{
+    if (!output_.empty()) {
+        sink_ = openSink(kept);
+        if (!sink_)
+            return false;
+    }
+    if (!flashReport_.empty())
+        flashes_.emplace(options_.width, options_.height, options_.fps);
+    return true;
+}
+
+int Capture::runFrame(democore::Application& app, const FrameSchedule::Slot& scheduled)
+{
+    using democore::System;
+    System& system = System::instance();
+    ProgressBar& progress = *bar_;
+    clockMs_ = scheduled.timeMs;
+    bool grabbed = false;
+    // The flash check sees the frames a viewer would, so only those on the fps grid.
+    const bool analysed = flashes_ && scheduled.regular && scheduled.drawn;
+    const bool wanted = (scheduled.keep && sink_) || analysed;
+    if (democore::FBOManager* fbo = democore::TextureManager::instance().fboManager())
+        fbo->setSkipTransient(!scheduled.drawn);
+    const auto renderStart = std::chrono::steady_clock::now();
+    const bool running = app.runFrame([&]() {
+        if (wanted)
+            grabbed = grab(frame_);
+    });
+    const std::chrono::duration<double, std::milli> rendered = std::chrono::steady_clock::now() - renderStart;
+    (scheduled.drawn ? renderTimes_ : catchUpTimes_).add(rendered.count(), scheduled.timeMs);
+    if (system.getTime() != scheduled.timeMs) {
+        progress.finish();
+        return fail(Failed, "the demo clock stands at " + std::to_string(system.getTime()) + " ms instead of " +
+                                std::to_string(scheduled.timeMs) + " ms");
+    }
+    // Reaching the script's end time is no reason to stop; a closed window or Escape is.
+    if (!running && system.getTime() < system.endTime()) {
+        progress.finish();
+        return fail(Failed, "capture interrupted: the window was closed or Escape pressed");
+    }
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(system.window().handle(), &drawableW, &drawableH);
+    if (drawableW != options_.width || drawableH != options_.height) {
+        progress.finish();
+        return fail(Failed, "the window is " + std::to_string(drawableW) + "x" + std::to_string(drawableH) +
+                                " instead of " + std::to_string(options_.width) + "x" +
+                                std::to_string(options_.height) +
+                                " (resized by the window manager, or larger than the screen?)");
+    }
+    if (wanted && !grabbed) {
+        progress.finish();
+        return fail(Failed, "reading the frame at " + formatSeconds(scheduled.timeMs) + " s failed");
+    }
+    if (analysed && !flashes_->add(frame_.rgb.data(), frame_.rgb.size(), scheduled.timeMs)) {
+        progress.finish();
+        return fail(Failed, "the flash check cannot take the frame at " + formatSeconds(scheduled.timeMs) + " s");
+    }
+    if (scheduled.keep && sink_) {
+        if (!sink_->write(frame_, scheduled.index, scheduled.timeMs)) {
+            progress.finish();
+            return fail(Failed, sink_->error());
+        }
+        ++written_;
+    }
+    progress.update(++done_, scheduled.timeMs);
+    return Ok;
+}
+
+int Capture::finish()
+{
+    if (sink_) {
+        if (!sink_->finish())
+            return fail(Failed, sink_->error());
+        std::fprintf(stderr, "sorrelvane-capture: wrote %d frame%s to %s\n", kept_, kept_ == 1 ? "" : "s",
+                     output_.c_str());
+    }
+    std::fputs(democore::FrameTimes::format(renderTimes_.summary(), "render").c_str(), stderr);
+    if (catchUpTimes_.summary().frames > 0)
+        std::fputs(democore::FrameTimes::format(catchUpTimes_.summary(), "catch-up").c_str(), stderr);
+    return flashes_ ? reportFlashes() : Ok;
+}
+
+int Capture::run()
+{
+    // Signals are read between frames. SDL would otherwise turn SIGINT and SIGTERM into its quit
+    // request, which reads as a closed window.
+    const tools::Interruption interruption;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The sink and the bar outlive the window, whose closing may be what finds the display gone.
+    const DisplayWatch displayWatch([this]() {
+        stopEarly(sink_.get(), bar_ ? &*bar_ : nullptr, "the X display went away", DisplayWatch::ExitStatus);
+    });
+    if (!preparePaths())
+        return status_;
+    const auto app = openApplication();
+    if (!app)
+        return status_;
+    const auto schedule = plan();
+    if (schedule.empty())
+        return status_;
+    kept_ = static_cast<int>(std::count_if(schedule.begin(), schedule.end(),
+                                           [](const FrameSchedule::Slot& f) { return f.keep; }));
+    if (!openOutputs(kept_))
+        return status_;
+
+    democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
+                         schedule.back().timeMs, " ms at ", options_.fps, " fps, ", options_.width, "x",
+                         options_.height);
+    app->pinTimelineStrip(options_.timeline);
+    app->loadAndStart();
+    markLastingTargets(*app, schedule);
+
+    bar_.emplace(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
+    for (const FrameSchedule::Slot& scheduled : schedule) {
+        if (const int signal = interruption.signal())
+            return stopEarly(sink_.get(), &*bar_, "interrupted by " + tools::Interruption::name(signal),
+                             tools::Interruption::exitStatus(signal));
+        if (const int status = runFrame(*app, scheduled); status != Ok)
+            return status;
+    }
+    if (democore::FBOManager* fbo = democore::TextureManager::instance().fboManager())
+        fbo->setSkipTransient(false);
+    bar_->finish();
+    return finish();
+}
+
+int Capture::reportFlashes() const
+{
+    const auto report = flashcheck::FlashReport::from(*flashes_, flashFromMs_);
     std::fputs(report.summary().c_str(), stdout);
     std::fflush(stdout);
     std::string error;

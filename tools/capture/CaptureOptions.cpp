@@ -2,6 +2,7 @@
 
 #include "core/ArgumentReader.h"
 #include "core/ArgumentValues.h"
+#include "core/TextOptionTable.h"
 
 #include <cerrno>
 #include <cmath>
@@ -61,6 +62,11 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
         return std::optional<CaptureOptions>{};
     };
 
+    using Table = democore::TextOptionTable<CaptureOptions>;
+    static const Table textOptions({{"--frames", &CaptureOptions::framesDir},
+                                    {"--video", &CaptureOptions::videoFile},
+                                    {"--flash-report", &CaptureOptions::flashReport},
+                                    {"--data", &CaptureOptions::dataDir}});
     democore::ArgumentReader reader(args);
     std::string name;
     while (reader.next(name, error, {"--at", "--help"})) {
@@ -68,15 +74,14 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
             options.help = true;
             continue;
         }
-        static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--frames",
-                                                 "--video", "--at", "--data", "--timeline",
-                                                 "--flash-report"};
-        if (!known.count(name))
+        static const std::set<std::string> known{"--from", "--to", "--fps", "--size", "--at", "--timeline",
+                                                 "--cold"};
+        if (!known.count(name) && !textOptions.has(name))
             return fail("unknown option " + name);
-        if (name == "--timeline") {
+        if (name == "--timeline" || name == "--cold") {
             if (reader.hasInlineValue())
-                return fail("--timeline takes no value");
-            options.timeline = true;
+                return fail(name + " takes no value");
+            (name == "--timeline" ? options.timeline : options.cold) = true;
             continue;
         }
         std::string value;
@@ -112,16 +117,8 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
                     break;
                 start = comma + 1;
             }
-        } else if (value.empty()) {
-            return fail(name + " needs a value");
-        } else if (name == "--frames") {
-            options.framesDir = value;
-        } else if (name == "--video") {
-            options.videoFile = value;
-        } else if (name == "--flash-report") {
-            options.flashReport = value;
-        } else {
-            options.dataDir = value;
+        } else if (!textOptions.read(name, value, options, error)) {
+            return std::nullopt;
         }
     }
     if (!error.empty())
@@ -143,11 +140,11 @@ std::optional<CaptureOptions> CaptureOptions::parse(const std::vector<std::strin
     if (!options.atMs.empty()) {
         if (video)
             return fail("--at writes single PNG frames; use it with --frames DIR");
-        if (options.toMs)
-            return fail("--at and --to cannot be combined");
+        if (options.toMs && options.flashReport.empty())
+            return fail("--to with --at carries the flash count on past the last --at; it needs --flash-report FILE");
         std::set<int> unique(options.atMs.begin(), options.atMs.end());
         options.atMs.assign(unique.begin(), unique.end());
-        if (options.atMs.front() < options.fromMs)
+        if (options.cold && options.atMs.front() < options.fromMs)
             return fail("--at " + formatSeconds(options.atMs.front()) + " lies before --from " +
                         formatSeconds(options.fromMs));
     }
@@ -160,12 +157,14 @@ const char* CaptureOptions::usage()
 {
     return "usage: sorrelvane-capture [--from SEC] [--to SEC] [--fps N] [--size WxH]\n"
            "                          (--frames DIR | --video FILE.mp4 | --flash-report FILE)\n"
-           "                          [--data DIR] [--timeline]\n"
+           "                          [--data DIR] [--timeline] [--cold]\n"
            "       sorrelvane-capture --at SEC[,SEC...] [--from SEC] [--fps N] [--size WxH]\n"
-           "                          --frames DIR [--flash-report FILE] [--data DIR] [--timeline]\n"
+           "                          --frames DIR [--flash-report FILE] [--data DIR] [--timeline] [--cold]\n"
            "\n"
            "Renders the demo offline at a fixed frame rate: the demo clock follows the frame\n"
-           "number, so nothing depends on how fast the machine draws.\n"
+           "number, so nothing depends on how fast the machine draws. Every frame before the\n"
+           "first one asked for is run too, on the same grid from 0, with only the pictures that\n"
+           "later frames read drawn: what comes out is what the whole run shows there.\n"
            "\n"
            "  --from SEC      first frame's time (default 0)\n"
            "  --to SEC        end of the range, not included (default: the script's end time)\n"
@@ -174,16 +173,20 @@ const char* CaptureOptions::usage()
            "  --frames DIR    write frame_NNNNNN.png (numbered from 0) into DIR\n"
            "  --video FILE    encode .mp4/.mkv/.mov through ffmpeg with the script's song, cut\n"
            "                  to the range; an existing file is replaced\n"
-           "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the demo\n"
-           "                  still runs every frame from --from at --fps so the scenes'\n"
-           "                  simulation and feedback reach those times as they would in a capture\n"
+           "  --at SEC,...    write only frames at these times, as at_NNNNNNms.png; the frames\n"
+           "                  between them are run without drawing what nobody sees\n"
+           "  --cold          start at --from with nothing before it: quicker, but the scenes'\n"
+           "                  simulation, random numbers and feedback trails differ from the whole\n"
+           "                  run's\n"
            "  --data DIR      the data set: a folder holding data/, or data/ itself; default ./data,\n"
            "                  else the installed one\n"
            "  --timeline      draw the developer timeline strip over every frame\n"
            "  --flash-report FILE\n"
            "                  count general and red flashes in every frame at --fps as the\n"
            "                  photosensitive-seizure rules (WCAG 2.3.1) do, print the verdict and\n"
-           "                  write the report; with --at every simulated frame is counted; status 3\n"
+           "                  write the report; with --at every frame from --from is drawn and\n"
+           "                  counted, the second before --from too, to start the count, and with\n"
+           "                  --to on past the last --at up to that time; status 3\n"
            "                  when a second flashes over too large an area\n"
            "  -h, --help      this text\n";
 }

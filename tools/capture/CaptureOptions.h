@@ -24,6 +24,7 @@ struct CaptureOptions {
     std::vector<int> atMs;      // single frames at these times, ascending and unique
     std::string dataDir;        // the data directory, if not ./data
     bool timeline = false;      // the developer timeline strip over every frame
+    bool cold = false;          // start at --from with nothing run before it
     std::string flashReport;    // count the flashes of every frame into this report
     bool help = false;
 

@@ -5,6 +5,7 @@
 #include "core/ArgumentValues.h"
 #include "core/FileUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -43,7 +44,7 @@ bool finiteShare(float value) { return std::isfinite(value) && value >= 0.0f && 
 
 } // namespace
 
-FlashReport FlashReport::from(const FlashAnalyzer& analyzer)
+FlashReport FlashReport::from(const FlashAnalyzer& analyzer, int fromMs)
 {
     FlashReport report;
     report.width_ = analyzer.width();
@@ -52,10 +53,38 @@ FlashReport FlashReport::from(const FlashAnalyzer& analyzer)
     report.fieldW_ = analyzer.fieldWidth();
     report.fieldH_ = analyzer.fieldHeight();
     report.areaLimit_ = analyzer.areaLimit();
-    report.frames_ = analyzer.frames();
+    for (const FrameRisk& frame : analyzer.frames())
+        if (frame.timeMs >= fromMs)
+            report.frames_.push_back(frame);
+    report.findWorst();
+    return report;
+}
+
+FlashReport FlashReport::join(const std::vector<FlashReport>& parts)
+{
+    FlashReport report;
+    if (parts.empty())
+        return report;
+    report = parts.front();
+    report.frames_.clear();
+    for (const FlashReport& part : parts)
+        report.frames_.insert(report.frames_.end(), part.frames_.begin(), part.frames_.end());
+    // Neighbouring stretches may share the frame at their boundary.
+    std::stable_sort(report.frames_.begin(), report.frames_.end(),
+                     [](const FrameRisk& a, const FrameRisk& b) { return a.timeMs < b.timeMs; });
+    report.frames_.erase(std::unique(report.frames_.begin(), report.frames_.end(),
+                                     [](const FrameRisk& a, const FrameRisk& b) { return a.timeMs == b.timeMs; }),
+                         report.frames_.end());
+    report.findWorst();
+    return report;
+}
+
+void FlashReport::findWorst()
+{
     for (int rule = 0; rule < 2; ++rule) {
-        Worst& worst = report.worst_[rule];
-        for (const FrameRisk& frame : report.frames_) {
+        Worst& worst = worst_[rule];
+        worst = Worst{};
+        for (const FrameRisk& frame : frames_) {
             const bool worse = frame.area[rule] > worst.area ||
                                (frame.area[rule] == worst.area && frame.flashes[rule] > worst.flashes);
             if (worse) {
@@ -64,9 +93,8 @@ FlashReport FlashReport::from(const FlashAnalyzer& analyzer)
                 worst.endMs = frame.timeMs;
             }
         }
-        worst.passes = worst.area <= report.areaLimit_;
+        worst.passes = worst.area <= areaLimit_;
     }
-    return report;
 }
 
 std::string FlashReport::summary() const

@@ -32,7 +32,10 @@ public:
         int endMs = 0; // the worst second is the one ending at this frame
     };
 
-    static FlashReport from(const FlashAnalyzer& analyzer);
+    // The frames from fromMs on; earlier ones only started the count.
+    static FlashReport from(const FlashAnalyzer& analyzer, int fromMs = 0);
+    // One report of several over stretches of one run, each frame once.
+    static FlashReport join(const std::vector<FlashReport>& parts);
 
     bool passes() const { return worst_[0].passes && worst_[1].passes; }
     const Worst& worst(Rule rule) const { return worst_[static_cast<int>(rule)]; }
@@ -51,6 +54,8 @@ public:
     static std::optional<FlashReport> parse(const std::string& text, std::string& error);
 
 private:
+    void findWorst();
+
     int width_ = 0;
     int height_ = 0;
     int fps_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ArgumentReader.h"
 #include "core/ArgumentValues.h"
+#include "core/TextOptionTable.h"
 
 #include <set>
 
@@ -28,9 +29,16 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
         error = std::move(message);
         return std::optional<PlotOptions>{};
     };
-    static const std::set<std::string> known{"--script", "--data", "--from", "--to", "--width",
-                                             "--png",    "--svg",  "--track", "--cues",
-                                             "--flash"};
+    static const std::set<std::string> known{"--from", "--to", "--width"};
+    using Table = democore::TextOptionTable<PlotOptions>;
+    static const Table textOptions({{"--script", &PlotOptions::scriptPath},
+                                    {"--data", &PlotOptions::dataDir},
+                                    {"--png", &PlotOptions::pngFile},
+                                    {"--svg", &PlotOptions::svgFile},
+                                    {"--track", &PlotOptions::trackFile},
+                                    {"--cues", &PlotOptions::cuesFile},
+                                    {"--flash", nullptr, &PlotOptions::flashFiles,
+                                     static_cast<std::size_t>(MaxFlashReports), "flash reports are drawn"}});
 
     democore::ArgumentReader reader(args);
     std::string name;
@@ -39,7 +47,7 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
             options.help = true;
             continue;
         }
-        if (!known.count(name))
+        if (!known.count(name) && !textOptions.has(name))
             return fail("unknown option " + name);
         std::string value;
         if (!reader.value(value, error))
@@ -55,25 +63,8 @@ std::optional<PlotOptions> PlotOptions::parse(const std::vector<std::string>& ar
             if (!parseWidth(value, options.width))
                 return fail("--width needs a whole number of pixels from " + std::to_string(MinWidth) + " to " +
                             std::to_string(MaxWidth) + ", got \"" + value + "\"");
-        } else if (value.empty()) {
-            return fail(name + " needs a value");
-        } else if (name == "--script") {
-            options.scriptPath = value;
-        } else if (name == "--data") {
-            options.dataDir = value;
-        } else if (name == "--png") {
-            options.pngFile = value;
-        } else if (name == "--svg") {
-            options.svgFile = value;
-        } else if (name == "--track") {
-            options.trackFile = value;
-        } else if (name == "--flash") {
-            if (options.flashFiles.size() >= static_cast<std::size_t>(MaxFlashReports))
-                return fail("--flash given more than " + std::to_string(MaxFlashReports) + " times (at most " +
-                            std::to_string(MaxFlashReports) + " flash reports are drawn)");
-            options.flashFiles.push_back(value);
-        } else {
-            options.cuesFile = value;
+        } else if (!textOptions.read(name, value, options, error)) {
+            return std::nullopt;
         }
     }
     if (!error.empty())

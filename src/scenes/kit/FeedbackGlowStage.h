@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -31,6 +32,12 @@ public:
     // apply(time), beginTarget(0, clear), drawResult, glow(0, glowsteps, glowx, glowy,
     // glowbluralpha, glowexp, combine on) with the values of the current namespace.
     void finish(Params& params, float time);
+
+    // The effect's target, none before create.
+    std::vector<std::string> lastingTargets() const
+    {
+        return feedback_ ? std::vector<std::string>{feedback_->targetName()} : std::vector<std::string>{};
+    }
 
     // Null before create.
     FeedbackEffect* effect() { return feedback_.get(); }

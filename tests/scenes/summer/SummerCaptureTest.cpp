@@ -90,7 +90,7 @@ protected:
     Frame shot(const std::string& from, const std::string& at, const std::string& fps)
     {
         const RunResult result = capture(
-            {"--from", from, "--at", at, "--fps", fps, "--size", "1280x720", "--frames", "out"}, dir_.path());
+            {"--cold", "--from", from, "--at", at, "--fps", fps, "--size", "1280x720", "--frames", "out"}, dir_.path());
         EXPECT_EQ(result.status, 0) << result.err;
         char name[32];
         std::snprintf(name, sizeof name, "at_%06dms.png", msOf(at));

@@ -77,7 +77,7 @@ protected:
     void capture(const std::string& from, const std::string& at)
     {
         const RunResult run =
-            capturetest::capture({"--from", from, "--at", at, "--fps", "10", "--size", "320x180", "--frames", "out"},
+            capturetest::capture({"--cold", "--from", from, "--at", at, "--fps", "10", "--size", "320x180", "--frames", "out"},
                                  dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
     }

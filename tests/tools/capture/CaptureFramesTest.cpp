@@ -142,13 +142,14 @@ TEST_F(CaptureFrames, TitleRisesFromBlackShowsTheLogosAndFadesBackToBlack)
     // Every frame draws into the full-size post-processing targets whatever the window size, so
     // the runs are kept short: the opening from 0 at the lowest rate the fixed-step simulation
     // allows, the close from 13.5 s at a rate where the feedback decays as it does in play (it
-    // fades per frame, so at 4 frames/s its trail would outlast the scene).
+    // fades per frame, so at 4 frames/s its trail would outlast the scene; the close starts cold,
+    // or it would carry the trail of 13.5 s at 10 frames/s).
     const RunResult opening =
         capture({"--at", "0,7.5", "--fps", "4", "--size", "320x180", "--frames", "out"}, root());
     ASSERT_EQ(opening.status, 0) << opening.err;
     EXPECT_NE(opening.err.find("simulating ["), std::string::npos) << "no progress bar";
     const RunResult closing = capture(
-        {"--from", "13.5", "--at", "14.99,15", "--fps", "10", "--size", "320x180", "--frames", "out"}, root());
+        {"--cold", "--from", "13.5", "--at", "14.99,15", "--fps", "10", "--size", "320x180", "--frames", "out"}, root());
     ASSERT_EQ(closing.status, 0) << closing.err;
     ASSERT_EQ(fileNames(root() / "out"), (std::vector<std::string>{"at_000000ms.png", "at_007500ms.png",
                                                                    "at_014990ms.png", "at_015000ms.png"}));
@@ -204,6 +205,54 @@ TEST_F(CaptureFrames, TheSameRequestGivesTheSameBytes)
     }
     // Not a comparison of two black screens.
     EXPECT_GT(measure(readPng(root() / "first" / expected[2]), 64.0f).brightShare, 0.01f);
+}
+
+// A moment captured on its own is the whole run's moment, byte for byte: the frames before it
+// are caught up on, with every update and random draw, though few of them are drawn.
+TEST_F(CaptureFrames, AMomentAloneIsTheWholeRunsMoment)
+{
+    linkRealData();
+    const std::vector<std::string> grid{"--fps", "10", "--size", "160x90"};
+    auto with = [&grid](std::vector<std::string> args) {
+        args.insert(args.end(), grid.begin(), grid.end());
+        return args;
+    };
+    const RunResult whole = capture(with({"--cold", "--at", "3,17", "--frames", "whole"}), root());
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const RunResult summer = capture(with({"--at", "17", "--frames", "summer"}), root());
+    ASSERT_EQ(summer.status, 0) << summer.err;
+    const RunResult title = capture(with({"--from", "2.9", "--to", "3.1", "--frames", "title"}), root());
+    ASSERT_EQ(title.status, 0) << title.err;
+
+    const std::string wholeSummer = readFile(root() / "whole" / "at_017000ms.png");
+    ASSERT_FALSE(wholeSummer.empty());
+    EXPECT_TRUE(readFile(root() / "summer" / "at_017000ms.png") == wholeSummer) << "17 s differs";
+    ASSERT_EQ(fileNames(root() / "title"), (std::vector<std::string>{"frame_000000.png", "frame_000001.png"}));
+    EXPECT_TRUE(readFile(root() / "title" / "frame_000001.png") == readFile(root() / "whole" / "at_003000ms.png"))
+        << "3 s differs";
+    // Not two black screens.
+    EXPECT_GT(measure(readPng(root() / "whole" / "at_017000ms.png"), 64.0f).brightShare, 0.001f);
+}
+
+// Past the script's end there is nothing to catch up to; the request is refused, not run.
+TEST_F(CaptureFrames, AMomentPastTheEndIsRefused)
+{
+    linkRealData();
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--from", "250", "--frames", "out"}, "--from 250 lies past the script's end at 199 s"},
+        {{"--at", "5,199", "--frames", "out"}, "--at 199 lies past the script's end at 199 s"},
+        {{"--from", "300", "--to", "400", "--video", "out.mp4"}, "--from 300 lies past the script's end"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--size", "160x90"});
+        const RunResult result = capture(args, root());
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(CaptureFrames, TheVideoCarriesTheSongCutToTheRange)

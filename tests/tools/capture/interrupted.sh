@@ -88,5 +88,29 @@ for row in "${cases[@]}"; do
   xvfb=""
 done
 
+# Stopped while catching up on the frames before the one asked for: nothing was written yet.
+echo "== SIGTERM while catching up"
+start_display
+out="$work/out"
+rm -rf "$out" "$work/state" "$work/err"
+mkdir -p "$out"
+"$program" --data "$data" --at 150 --fps 10 --size 320x180 --frames "$out" 2>"$work/err" &
+pid=$!
+if ! wait_until 2400 "grep -q 'simulating' '$work/err' || ! kill -0 $pid 2>/dev/null"; then
+  echo "FAILED: catching up: it never started"; fail=1
+fi
+kill -s TERM "$pid"
+if ! wait_until 2400 "! kill -0 $pid 2>/dev/null"; then
+  echo "FAILED: catching up: still running after the stop"; fail=1; kill -9 "$pid"
+fi
+wait "$pid"; got=$?
+message="$(tail -1 "$work/err")"
+check "[ $got -eq 143 ]" "catching up: exit status $got, expected 143 ($message)"
+check "[[ \"\$message\" == 'sorrelvane-capture: interrupted by SIGTERM; nothing was written' ]]" "catching up: the message is \"$message\""
+check "[ -z \"\$(ls '$out')\" ]" "catching up: frames were written"
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+xvfb=""
+
 [ $fail -eq 0 ] && echo "interrupted captures: all cases passed"
 exit $fail

@@ -37,6 +37,33 @@ TEST(FlashReport, ReadsWhatItWrites)
         << report->summary();
 }
 
+// Stretches of one run, counted apart, joined: each frame once, the worst second found again.
+TEST(FlashReport, PartsOfOneRunJoinIntoOne)
+{
+    auto part = [](const std::string& frames) {
+        std::string error;
+        const auto report = FlashReport::parse("sorrelvane-flash-report 1\nsize 64x36\nfps 30\nfield 21x12\n"
+                                               "limit 0.027344\ngeneral pass 0 0 0\nred pass 0 0 0\nverdict pass\n" +
+                                                   frames,
+                                               error);
+        EXPECT_TRUE(report) << error;
+        return report.value_or(FlashReport{});
+    };
+    const FlashReport late = part("frame 1000 0.250000 0.000000 5 0\nframe 1033 0.010000 0.000000 4 0\n");
+    const FlashReport early = part("frame 0 0 0 0 0\nframe 33 0 0.020000 0 2\nframe 1000 0.250000 0 5 0\n");
+    const FlashReport whole = FlashReport::join({late, early});
+    ASSERT_EQ(whole.frames().size(), 4u);
+    EXPECT_EQ(whole.frames()[0].timeMs, 0);
+    EXPECT_EQ(whole.frames()[3].timeMs, 1033);
+    EXPECT_FALSE(whole.passes());
+    EXPECT_EQ(whole.worst(Rule::General).endMs, 1000);
+    EXPECT_EQ(whole.worst(Rule::General).flashes, 5);
+    EXPECT_TRUE(whole.worst(Rule::Red).passes);
+    EXPECT_FLOAT_EQ(whole.worst(Rule::Red).area, 0.02f);
+    EXPECT_EQ(whole.fps(), 30);
+    EXPECT_TRUE(FlashReport::join({}).frames().empty());
+}
+
 struct Damaged {
     const char* name;
     std::string text;
