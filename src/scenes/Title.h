@@ -13,7 +13,7 @@ public:
     void deinit() override;
     void update() override;
     void draw() override;
-    std::vector<std::string> lastingTargets() const override { return feedback.lastingTargets(); }
+    std::vector<std::string> lastingTargets() const override { return feedback_.lastingTargets(); }
 
 private:
     void drawLogos(bool feedbackPass);
