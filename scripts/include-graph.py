@@ -49,8 +49,10 @@ WIRING_STEPS = {
     "DeveloperMode": 3,
     "Demo": 4,
     "ReloadOnSave": 5,
-    "Application": 6,
-    "main": 7,
+    # everything developer mode adds, in one owner
+    "DeveloperTools": 6,
+    "Application": 7,
+    "main": 8,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

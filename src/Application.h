@@ -9,21 +9,9 @@
 #pragma once
 
 #include "Demo.h"
-#include "DeveloperMode.h"
-#include "ReloadOnSave.h"
+#include "DeveloperTools.h"
 #include "core/DataPaths.h"
-#include "core/FrameTimes.h"
-#include "developer/ErrorPanel.h"
-#include "developer/GLStatsFile.h"
-#include "developer/Gui.h"
-#include "developer/ParamPanel.h"
-#include "developer/TimelineEditor.h"
-#include "developer/TimelineStrip.h"
 
-#include <chrono>
-#include <cstdint>
-#include <optional>
-#include <utility>
 #include <functional>
 #include <memory>
 
@@ -57,66 +45,14 @@ public:
     // Returns false once the demo should end.
     bool runFrame(const std::function<void()>& beforeSwap = {});
 
-    // Shows the timeline strip whatever the mode and the T key say (for tools that capture it).
-    void pinTimelineStrip(bool on) { stripPinned_ = on; }
-
-    // Developer mode only: the live GL object counts rewritten to path about once a second (a
-    // soak run watches them); nothing changes in the log or on screen.
-    void writeGLStatsTo(const std::string& path) { glStats_ = std::make_unique<GLStatsFile>(path); }
-
-    // Developer mode only: F5 shows and hides the parameter panel over the picture. Only the demo
-    // program asks for it, so captures never draw it; its Gui exists once it is shown. Asked before
-    // loadAndStart, it also brings the live tuning (edits, F6, F7, F8) with it.
-    void enableParamPanel(Gui::Options options = {});
-    // Developer mode's live tuning while the panel is enabled (the script as a document, edits,
-    // undo, redo, save); nothing otherwise.
-    DeveloperMode* developerMode() { return developerMode_.get(); }
-    // The panel's Gui while it exists (tests and benchmarks look at what it built).
-    const Gui* gui() const { return gui_.get(); }
-    ParamPanel* paramPanel() { return paramPanel_.get(); }
-
-    // Developer mode keeps every frame's time; the summary goes beside the log at the end.
-    const FrameTimes& frameTimes() const { return frameTimes_; }
-    static constexpr const char* FrameTimesFile = "frametimes.txt";
+    // What developer mode adds: reload on save, the panels, the strip's editor, the live tuning,
+    // the frame times (tools and tests reach them here).
+    DeveloperTools& developer() { return *developer_; }
 
 private:
-    void drawTimelineStrip();
-    // The strip as a sync editor: pointer, keys and taps of this frame.
-    void editTimelineStrip();
-    // The pointer of this frame, read once for the strip and the panel together.
-    PointerState framePointer();
-    void logStripLayout();
-    void drawParamPanel();
-    std::string currentScene() const;
-    void timeFrame();
-    void writeFrameTimes() const;
-
     std::unique_ptr<Demo> demo_;
+    std::unique_ptr<DeveloperTools> developer_;
     bool looped_ = false;
-    // Developer mode: reload on save, and the last load's errors on screen.
-    std::unique_ptr<ReloadOnSave> reloadOnSave_;
-    ErrorPanel errorPanel_;
-    std::unique_ptr<GLStatsFile> glStats_;
-    TimelineStrip strip_;
-    bool stripPinned_ = false;
-    std::uint64_t stripRevision_ = 0; // the sync store's revision the strip's timeline was read at
-    bool stripRead_ = false;
-    std::pair<int, int> stripTicks_{0, 0}; // the stretch its ticks were read over
-    TimelineEditor stripEditor_;
-    std::optional<WaveEnvelope> wave_; // the soundtrack's, built once at the first close zoom
-    std::optional<PointerState> pointer_;
-    std::string loggedLayout_;
-    // Developer mode's parameter panel, made when it is first shown.
-    bool panelEnabled_ = false;
-    Gui::Options guiOptions_;
-    std::unique_ptr<Gui> gui_;
-    std::unique_ptr<DeveloperMode> developerMode_;
-    std::unique_ptr<ParamPanel> paramPanel_;
-    bool panelWasShown_ = false;
-    std::chrono::steady_clock::time_point guiFrame_{};
-    FrameTimes frameTimes_;
-    std::chrono::steady_clock::time_point frameStart_{};
-    int frameDemoTime_ = -1; // the demo time of the frame begun at frameStart_; -1 before the first
 };
 
 } // namespace democore

@@ -80,8 +80,8 @@ int main(int argc, char** argv)
     if (!app.isReady())
         return app.exitStatus();
     if (!glStats.empty())
-        app.writeGLStatsTo(glStats);
-    app.enableParamPanel();
+        app.developer().writeGLStatsTo(glStats);
+    app.developer().enableParamPanel();
     app.loadAndStart();
     if (options->startMs)
         app.startAt(*options->startMs);

@@ -88,7 +88,7 @@ protected:
             return false;
         System::instance().setEndTime(600000);
         if (withPanel)
-            app->enableParamPanel();
+            app->developer().enableParamPanel();
         app->loadAndStart();
         return true;
     }
@@ -106,19 +106,19 @@ TEST_F(ParamPanelGL, F5ShowsThePanelOverTheFrameAndHidesItAgain)
         GTEST_SKIP() << "no window (run under xvfb-run)";
 
     EXPECT_FALSE(panelInFrame(*app));
-    EXPECT_EQ(app->gui(), nullptr) << "nothing of the panel exists before it is shown";
+    EXPECT_EQ(app->developer().gui(), nullptr) << "nothing of the panel exists before it is shown";
 
     pressF5(*app);
     EXPECT_TRUE(panelInFrame(*app));
-    ASSERT_NE(app->gui(), nullptr);
-    EXPECT_EQ(app->gui()->windowCount(), 1);
-    EXPECT_GT(app->gui()->vertexCount(), 0);
+    ASSERT_NE(app->developer().gui(), nullptr);
+    EXPECT_EQ(app->developer().gui()->windowCount(), 1);
+    EXPECT_GT(app->developer().gui()->vertexCount(), 0);
 
     pressF5(*app);
-    const int built = app->gui()->frameCount();
+    const int built = app->developer().gui()->frameCount();
     EXPECT_FALSE(panelInFrame(*app));
     EXPECT_FALSE(panelInFrame(*app));
-    EXPECT_EQ(app->gui()->frameCount(), built) << "hidden, no frame of it is built";
+    EXPECT_EQ(app->developer().gui()->frameCount(), built) << "hidden, no frame of it is built";
 
     pressF5(*app);
     EXPECT_TRUE(panelInFrame(*app)) << "and shown again";
@@ -131,7 +131,7 @@ TEST_F(ParamPanelGL, AProgramThatDidNotAskForItNeverShowsIt)
     pressF5(*app);
     EXPECT_TRUE(app->demo().developerKeys().panelShown());
     EXPECT_FALSE(panelInFrame(*app));
-    EXPECT_EQ(app->gui(), nullptr);
+    EXPECT_EQ(app->developer().gui(), nullptr);
 }
 
 // Not a check: pictures to look at, made only when asked for.
@@ -151,12 +151,12 @@ TEST(ParamPanelPictures, OverTheSummerScene)
             GTEST_SKIP() << "no window (run under xvfb-run)";
         int tick = 0;
         System::instance().setTickSource([&tick] { return tick; });
-        app->enableParamPanel();
+        app->developer().enableParamPanel();
         app->loadAndStart();
         app->startAt(44000);
         pressF5(*app);
         // One value changed and not saved, so its mark shows.
-        if (DeveloperMode* mode = app->developerMode()) {
+        if (DeveloperMode* mode = app->developer().developerMode()) {
             const auto& floats = Params::instance().namespaces().at("summer").floats;
             if (!floats.empty()) {
                 const ParamRef ref{"summer", floats.begin()->first, ParamType::Float};
@@ -167,7 +167,7 @@ TEST(ParamPanelPictures, OverTheSummerScene)
         }
         // The scene's own values, then every colour of the script through the filter.
         for (const std::string filter : {"", "color"}) {
-            app->paramPanel()->setFilter(filter);
+            app->developer().paramPanel()->setFilter(filter);
             probe::Pixels pixels;
             for (int i = 0; i < 60; ++i) {
                 tick += 16;
@@ -197,10 +197,10 @@ TEST(ParamPanelLiveTuning, AValueTheScenesReadOnlyAtStartRestartsThemWhenEdited)
     if (!app->isReady())
         GTEST_SKIP() << "no window (run under xvfb-run)";
     System::instance().setEndTime(600000);
-    app->enableParamPanel();
+    app->developer().enableParamPanel();
     app->loadAndStart();
     app->runFrame();
-    DeveloperMode* mode = app->developerMode();
+    DeveloperMode* mode = app->developer().developerMode();
     ASSERT_NE(mode, nullptr);
     const ParamRef stars{"yore", "starcount", ParamType::Int};
     ASSERT_TRUE(mode->restartsScenes(stars));

@@ -77,6 +77,6 @@ TEST(TimelineStripGL, TShowsAndHidesTheStripInDeveloperModeOnly)
     }
 
     // A tool may pin it on whatever the mode.
-    app.pinTimelineStrip(true);
+    app.developer().pinTimelineStrip(true);
     EXPECT_TRUE(stripInFrame(app));
 }

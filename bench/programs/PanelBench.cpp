@@ -62,7 +62,7 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             System::instance().setEndTime(3600000);
-            app.enableParamPanel();
+            app.developer().enableParamPanel();
             app.loadAndStart();
             app.startAt(45000);
             app.demo().togglePause();
@@ -74,12 +74,12 @@ int main(int argc, char** argv)
             app.runFrame();
             queueKey(SDLK_F5, false);
             settle(app);
-            if (!app.gui()) {
+            if (!app.developer().gui()) {
                 std::fprintf(stderr, "sorrelvane-panel-bench: the panel did not show\n");
                 status = 1;
             } else {
                 phase(app, "panel shown, the scene's section open", seconds);
-                app.paramPanel()->setAllOpen(true);
+                app.developer().paramPanel()->setAllOpen(true);
                 phase(app, "panel shown, every section open", seconds);
             }
         }

@@ -414,7 +414,7 @@ int Capture::run()
     democore::Log::write("capture: ", schedule.size(), " frames from ", schedule.front().timeMs, " to ",
                          schedule.back().timeMs, " ms at ", options_.fps, " fps, ", options_.width, "x",
                          options_.height);
-    app->pinTimelineStrip(options_.timeline);
+    app->developer().pinTimelineStrip(options_.timeline);
     app->loadAndStart();
     markLastingTargets(*app, schedule);
 
