@@ -252,7 +252,7 @@ TEST(HeardPosition, DeviceClockReadingsWhileLoadingTieTheClocksBeforeTheMusicSta
     for (int i = 0; i < 135; ++i) {
         host += 37 * Ms;
         runUntil(host);
-        heard.tie(host, mixer.mixedNs);
+        heard.tie(host, mixer.mixedNs, mixer.latencyNs);
     }
     mixer.sourcePlaying = true;
     const std::int64_t startedAt = mixer.mixedNs; // the next mix plays the track from here
