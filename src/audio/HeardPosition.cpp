@@ -37,7 +37,9 @@ void HeardPosition::hold(double positionMs)
 
 void HeardPosition::forgetTies()
 {
+    // The ring fills again from its first slot: the look-up reads the first count_ slots.
     count_ = 0;
+    next_ = 0;
     nominalTies_ = false;
     lastHeardNs_.reset();
     slips_ = 0;
