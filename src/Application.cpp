@@ -23,6 +23,8 @@
 
 #include <GL/glew.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -130,7 +132,9 @@ void Application::writeFrameTimes() const
         return;
     const auto path = std::filesystem::path(log).parent_path() / FrameTimesFile;
     std::ofstream out(path, std::ios::trunc);
-    out << FrameTimes::format(frameTimes_.summary(), "frame");
+    out << FrameTimes::format(frameTimes_.summary(), "frame") << std::flush;
+    if (!out)
+        Log::warn("cannot write the frame times " + path.string() + " (" + std::strerror(errno) + ")");
 }
 
 bool Application::runFrame(const std::function<void()>& beforeSwap)
@@ -245,7 +249,7 @@ void Application::drawParamPanel()
     keys.gate().setTaken(gui_->wantsKeyboard(), gui_->wantsMouse());
 }
 
-Application::~Application()
+void Application::endOfDemo()
 {
     if (looped_) {
         demo_->stop();
@@ -253,12 +257,24 @@ Application::~Application()
         ShaderManager::instance().dumpUnusedShaders();
         writeFrameTimes();
     }
-    // However the demo ends (Escape, window closed, end time), no edit is lost.
-    if (developerMode_) {
+    // However the demo ends (Escape, window closed, end time, a signal, the display gone), no
+    // edit is lost.
+    if (developerMode_)
         developerMode_->writeRecoveryIfUnsaved();
-        if (demo_)
-            demo_->setDeveloperMode(nullptr);
-    }
+}
+
+void Application::endWithoutDisplay()
+{
+    endOfDemo();
+    System::instance().pauseSound();
+    Log::line(Demo::QuittingLine);
+}
+
+Application::~Application()
+{
+    endOfDemo();
+    if (developerMode_ && demo_)
+        demo_->setDeveloperMode(nullptr);
     // The panel's renderer lets go of its font texture while the GL context still exists.
     paramPanel_.reset();
     gui_.reset();

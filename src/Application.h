@@ -51,6 +51,12 @@ public:
     // Returns false once the demo should end.
     bool runFrame(const std::function<void()>& beforeSwap = {});
 
+    // The display went away under the demo: what the end of the demo does that needs no window
+    // (the music paused, the unused resources listed, the frame times and a maker's edits kept),
+    // then the Demo's last line. Nothing may reach the window system any more, so the scenes and
+    // the window are left to the end of the process, which must follow at once.
+    void endWithoutDisplay();
+
     // Shows the timeline strip whatever the mode and the T key say (for tools that capture it).
     void pinTimelineStrip(bool on) { stripPinned_ = on; }
 
@@ -79,6 +85,8 @@ private:
     std::string currentScene() const;
     void timeFrame();
     void writeFrameTimes() const;
+    // The demo's end that needs no window: stop, the unused lists, frame times, recovery.
+    void endOfDemo();
 
     std::unique_ptr<Demo> demo_;
     bool looped_ = false;

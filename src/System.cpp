@@ -127,10 +127,8 @@ bool System::loadSound(const std::string& path)
     soundSystem_ = Sound::create();
     // The demo runs on without a sound device, timed by its own clock; the log is where people
     // are sent to look, and the sound library's own complaints only reach a terminal.
-    if (!soundSystem_->init()) {
-        Log::line(NoSoundLine);
-        std::fprintf(stderr, "sorrelvane: %s\n", NoSoundLine);
-    }
+    if (!soundSystem_->init())
+        Log::warn(NoSoundLine);
     soundLost_ = false;
     music_ = std::make_unique<SoundStream>();
     music_->load(path);
@@ -181,10 +179,8 @@ void System::tick()
             // From here the clock is its own reference: it goes on from where it followed the
             // music, and the developer keys move it alone.
             soundLost_ = true;
-            const std::string text = "sound lost (" + why + "), running on the timer from " +
-                                     std::to_string(timer_->time()) + " ms";
-            Log::line(text);
-            std::fprintf(stderr, "sorrelvane: %s\n", text.c_str());
+            Log::warn("sound lost (" + why + "), running on the timer from " + std::to_string(timer_->time()) +
+                      " ms; the music stays off until the demo is started again");
         }
     }
     if (soundLost_) {

@@ -13,12 +13,19 @@ constexpr std::int64_t NoLag = std::numeric_limits<std::int64_t>::max();
 
 } // namespace
 
-void HeardPosition::start(double positionMs, const Reading& library)
+void HeardPosition::start(double positionMs, const Reading& library, bool carried)
 {
     playing_ = true;
     moving_ = false;
     startOffsetMs_ = library.offsetMs;
     answer_ = positionMs;
+    carrying_ = carried;
+    if (carried) {
+        carryFromNs_ = library.hostNs;
+        carryStartMs_ = positionMs;
+        const bool measured = periodNs_ <= 0 || library.latencyNs >= periodNs_;
+        carryForNs_ = (measured ? library.latencyNs : NominalPeriods * periodNs_) + periodNs_;
+    }
     // Position readings tie the clocks only within one stretch of playing; a device clock's
     // readings stay good across it, and this one is as good as any.
     if (!deviceClock_)
@@ -32,6 +39,7 @@ void HeardPosition::hold(double positionMs)
 {
     playing_ = false;
     moving_ = false;
+    carrying_ = false;
     answer_ = positionMs;
 }
 
@@ -105,10 +113,18 @@ void HeardPosition::tie(std::int64_t hostNs, std::int64_t deviceNs, std::int64_t
     addTie(hostNs, heardClock(deviceNs, latencyNs));
 }
 
+double HeardPosition::carried(std::int64_t hostNs) const
+{
+    const std::int64_t since = std::clamp<std::int64_t>(hostNs - carryFromNs_, 0, carryForNs_);
+    return carryStartMs_ + static_cast<double>(since) / NsPerMs;
+}
+
 double HeardPosition::update(const Reading& reading)
 {
     if (!playing_)
         return answer_;
+    if (carrying_)
+        answer_ = std::max(answer_, carried(reading.hostNs));
     const bool hasClock = reading.deviceNs.has_value();
     if (hasClock != deviceClock_) {
         forgetTies();
@@ -138,7 +154,11 @@ double HeardPosition::update(const Reading& reading)
         anchorMs_ = anchor;
     }
     addTie(reading.hostNs, heard);
-    answer_ = std::max(answer_, line(reading.hostNs));
+    const double heardNow = line(reading.hostNs);
+    // The library's position has overtaken the carried seek: it alone from here.
+    if (carrying_ && heardNow >= carried(reading.hostNs))
+        carrying_ = false;
+    answer_ = std::max(answer_, heardNow);
     return answer_;
 }
 

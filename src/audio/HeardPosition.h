@@ -56,8 +56,11 @@ public:
 
     // The track starts playing (play, seek, resume) at positionMs, the library reading as given
     // right after it was told: positionMs is the answer at once, and it holds until the library's
-    // offset moves on from there.
-    void start(double positionMs, const Reading& library);
+    // offset moves on from there. A seek of a playing track is carried: what is heard for the
+    // output's latency after it is still the old place, yet the demo clock moved with the seek
+    // and runs on, so the answer runs on from positionMs with the host clock for that long (and
+    // a period more) or until the library's position overtakes it.
+    void start(double positionMs, const Reading& library, bool carried = false);
     // The track stands at positionMs (paused, stopped, run out): the answer until start().
     void hold(double positionMs);
 
@@ -101,6 +104,12 @@ private:
     double startOffsetMs_ = 0.0; // the library's offset right after start()
     double anchorMs_ = 0.0;      // position minus device clock while the track plays on
     double answer_ = 0.0;
+    // A carried seek: from positionMs at host time carryFromNs_, for carryForNs_ at most.
+    bool carrying_ = false;
+    std::int64_t carryFromNs_ = 0;
+    std::int64_t carryForNs_ = 0;
+    double carryStartMs_ = 0.0;
+    double carried(std::int64_t hostNs) const;
 };
 
 } // namespace democore

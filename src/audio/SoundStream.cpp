@@ -165,7 +165,7 @@ void SoundStream::setPosition(int ms)
     }
     const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate();
     if (sourceState() == AL_PLAYING)
-        heard_.start(target, readLibrary());
+        heard_.start(target, readLibrary(), state == AL_PLAYING);
     else
         heard_.hold(target);
 }

@@ -1,6 +1,6 @@
 #include "Capture.h"
 
-#include "DisplayWatch.h"
+#include "window/DisplayWatch.h"
 #include "FrameSchedule.h"
 #include "PngSequenceSink.h"
 #include "ProgressBar.h"
@@ -8,7 +8,7 @@
 
 #include "FlashAnalyzer.h"
 #include "FlashReport.h"
-#include "Interruption.h"
+#include "core/Interruption.h"
 
 #include "Application.h"
 #include "core/DataLocation.h"
@@ -206,13 +206,13 @@ int Capture::run()
 {
     // Signals are read between frames. SDL would otherwise turn SIGINT and SIGTERM into its quit
     // request, which reads as a closed window.
-    const tools::Interruption interruption;
+    const democore::Interruption interruption;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Both outlive the window, whose closing may be what finds the display gone.
     std::unique_ptr<FrameSink> sink;
     std::optional<ProgressBar> bar;
-    const DisplayWatch displayWatch([&]() {
-        stopEarly(sink.get(), bar ? &*bar : nullptr, "the X display went away", DisplayWatch::ExitStatus);
+    const democore::DisplayWatch displayWatch([&]() {
+        stopEarly(sink.get(), bar ? &*bar : nullptr, "the X display went away", democore::DisplayWatch::ExitStatus);
     });
     if (!preparePaths())
         return status_;
@@ -285,8 +285,8 @@ int Capture::run()
     democore::FrameTimes renderTimes;
     for (const FrameSchedule::Slot& scheduled : schedule) {
         if (const int signal = interruption.signal())
-            return stopEarly(sink.get(), &progress, "interrupted by " + tools::Interruption::name(signal),
-                             tools::Interruption::exitStatus(signal));
+            return stopEarly(sink.get(), &progress, "interrupted by " + democore::Interruption::name(signal),
+                             democore::Interruption::exitStatus(signal));
         clockMs_ = scheduled.timeMs;
         grabbed = false;
         // The flash check sees the frames a viewer would, so only those on the fps grid.
