@@ -23,8 +23,7 @@ void HeardPosition::start(double positionMs, const Reading& library, bool carrie
     if (carried) {
         carryFromNs_ = library.hostNs;
         carryStartMs_ = positionMs;
-        const bool measured = periodNs_ <= 0 || library.latencyNs >= periodNs_;
-        carryForNs_ = (measured ? library.latencyNs : NominalPeriods * periodNs_) + periodNs_;
+        carryForNs_ = std::llround(latencyMs(library) * NsPerMs) + periodNs_;
     }
     // Position readings tie the clocks only within one stretch of playing; a device clock's
     // readings stay good across it, and this one is as good as any.
@@ -111,6 +110,12 @@ void HeardPosition::tie(std::int64_t hostNs, std::int64_t deviceNs, std::int64_t
         deviceClock_ = true;
     }
     addTie(hostNs, heardClock(deviceNs, latencyNs));
+}
+
+double HeardPosition::latencyMs(const Reading& reading) const
+{
+    const bool measured = periodNs_ <= 0 || reading.latencyNs >= periodNs_;
+    return static_cast<double>(measured ? reading.latencyNs : NominalPeriods * periodNs_) / NsPerMs;
 }
 
 double HeardPosition::carried(std::int64_t hostNs) const

@@ -56,11 +56,14 @@ public:
 
     // The track starts playing (play, seek, resume) at positionMs, the library reading as given
     // right after it was told: positionMs is the answer at once, and it holds until the library's
-    // offset moves on from there. A seek of a playing track is carried: what is heard for the
-    // output's latency after it is still the old place, yet the demo clock moved with the seek
-    // and runs on, so the answer runs on from positionMs with the host clock for that long (and
-    // a period more) or until the library's position overtakes it.
+    // offset moves on from there. A seek of a playing track is carried: the output still holds
+    // its latency's worth of the old place, so the track is put that much further on (see
+    // latencyMs) and the answer runs on from positionMs with the host clock, as the demo clock
+    // does, for that long (and a period more) or until the library's position overtakes it.
     void start(double positionMs, const Reading& library, bool carried = false);
+    // The time from mixed to heard a reading stands for: its latency, or the nominal buffer
+    // while the output has not measured one.
+    double latencyMs(const Reading& reading) const;
     // The track stands at positionMs (paused, stopped, run out): the answer until start().
     void hold(double positionMs);
 

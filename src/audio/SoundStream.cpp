@@ -155,7 +155,11 @@ void SoundStream::setPosition(int ms)
     if (!source_ || ms < 0 || ms >= lengthMs_ || !lost_.empty())
         return;
     const int state = sourceState();
-    const auto frame = std::min<std::int64_t>(track_.msToFrame(ms), track_.frames() - 1);
+    // A playing track is heard from its new place only once the output has played what it
+    // holds: it goes that much further on, so what is heard then is where the clock is.
+    const double lead = state == AL_PLAYING ? heard_.latencyMs(readLibrary()) : 0.0;
+    const auto frame = std::min<std::int64_t>(track_.msToFrame(static_cast<int>(std::lround(ms + lead))),
+                                              track_.frames() - 1);
     alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
     if (state == AL_STOPPED) {
         // The track had run out: moving back into it plays it again from there.
@@ -163,7 +167,7 @@ void SoundStream::setPosition(int ms)
         if (paused_)
             alSourcePause(source_);
     }
-    const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate();
+    const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate() - lead;
     if (sourceState() == AL_PLAYING)
         heard_.start(target, readLibrary(), state == AL_PLAYING);
     else
