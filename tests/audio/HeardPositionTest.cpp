@@ -225,7 +225,7 @@ TEST(HeardPosition, PauseAndTheEndHoldExactlyAndResumeGoesOnFromThere)
     EXPECT_EQ(heard.position(), 123456.0);
 }
 
-TEST(HeardPosition, LatencyIsTakenOffAndItsWobbleSmoothedAway)
+TEST(HeardPosition, LatencyIsTakenOffAndAWobblingOneNeitherShakesNorLeadsIt)
 {
     HeardPosition heard;
     FakeMixer mixer;
