@@ -147,6 +147,8 @@ void SoundStream::setPaused(bool paused)
     } else if (!paused && state == AL_PAUSED) {
         alSourcePlay(source_);
         heard_.start(heard_.position(), readLibrary());
+        // The pause was no stall: the watch starts afresh.
+        lastOffsetMs_ = -1.0;
     }
 }
 
@@ -168,6 +170,7 @@ void SoundStream::setPosition(int ms)
             alSourcePause(source_);
     }
     const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate() - lead;
+    lastOffsetMs_ = -1.0;
     if (sourceState() == AL_PLAYING)
         heard_.start(target, readLibrary(), state == AL_PLAYING);
     else
@@ -240,7 +243,7 @@ bool SoundStream::checkLost(int state) const
     }
     if (state == AL_PLAYING) {
         const double offset = readLibrary().offsetMs;
-        if (offset != lastOffsetMs_ || lastReadNs_ == 0) {
+        if (offset != lastOffsetMs_ || lastOffsetMs_ < 0.0) {
             lastOffsetMs_ = offset;
             offsetSinceNs_ = now;
         } else if (now - offsetSinceNs_ > std::int64_t{StallMs} * 1'000'000) {
