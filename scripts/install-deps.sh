@@ -16,6 +16,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev
   # headless runs and checks
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri glslang-tools
+  # a private sound server for the sync and lost-sound tests (null sink, no system config)
+  pulseaudio pulseaudio-utils
   ffmpeg sox
   # the sync plot tool, and the checks of the installed files and the package
   libcairo2-dev desktop-file-utils appstream dpkg-dev file

@@ -95,8 +95,6 @@ void Application::startAt(int ms)
     System::instance().jumpTo(ms);
 }
 
-
-
 bool Application::runFrame(const std::function<void()>& beforeSwap)
 {
     System& system = System::instance();
@@ -128,21 +126,32 @@ bool Application::runFrame(const std::function<void()>& beforeSwap)
     return running;
 }
 
-
-
-
-
-
-
-
-Application::~Application()
+// The end of the demo that needs no window: stop, the unused lists, frame times, recovery.
+void Application::endOfDemo()
 {
+    if (ended_)
+        return;
+    ended_ = true;
     if (looped_) {
         demo_->stop();
         TextureManager::instance().dumpUnusedImages();
         ShaderManager::instance().dumpUnusedShaders();
     }
+    // However the demo ends (Escape, window closed, end time, a signal, the display gone), no
+    // edit is lost.
     developer_->endOfDemo(looped_);
+}
+
+void Application::endWithoutDisplay()
+{
+    endOfDemo();
+    System::instance().pauseSound();
+    Log::line(Demo::QuittingLine);
+}
+
+Application::~Application()
+{
+    endOfDemo();
     developer_.reset();
     demo_.reset();
 }

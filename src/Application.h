@@ -45,14 +45,23 @@ public:
     // Returns false once the demo should end.
     bool runFrame(const std::function<void()>& beforeSwap = {});
 
+    // The display went away under the demo: what the end of the demo does that needs no window
+    // (the music paused, the unused resources listed, the frame times and a maker's edits kept),
+    // then the Demo's last line. Nothing may reach the window system any more, so the scenes and
+    // the window are left to the end of the process, which must follow at once.
+    void endWithoutDisplay();
+
     // What developer mode adds: reload on save, the panels, the strip's editor, the live tuning,
     // the frame times (tools and tests reach them here).
     DeveloperTools& developer() { return *developer_; }
 
 private:
+    void endOfDemo();
+
     std::unique_ptr<Demo> demo_;
     std::unique_ptr<DeveloperTools> developer_;
     bool looped_ = false;
+    bool ended_ = false;
 };
 
 } // namespace democore

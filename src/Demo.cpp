@@ -59,7 +59,7 @@ Demo::Demo(const std::string& scriptPath, Startup startup) : scriptPath_(scriptP
 Demo::~Demo()
 {
     System& system = System::instance();
-    Log::line("demo quitting..");
+    Log::line(QuittingLine);
     if (ready_) {
         scenes_.clear();
         retired_.clear();

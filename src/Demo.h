@@ -26,6 +26,9 @@ SetupChoice runSetupDialog();
 
 class Demo final : public DemoControls {
 public:
+    // The last line of every run, however it ends.
+    static constexpr const char* QuittingLine = "demo quitting..";
+
     // How the constructor brings the program up. The defaults are the real program: the setup
     // dialog, a window and the music. Tests and the capture program replace the steps they need.
     struct Startup {

@@ -12,6 +12,8 @@
 #include "window/GLWindow.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +76,6 @@ void DeveloperTools::endOfDemo(bool looped)
 {
     if (looped)
         writeFrameTimes();
-    // However the demo ends (Escape, window closed, end time), no edit is lost.
     if (developerMode_)
         developerMode_->writeRecoveryIfUnsaved();
 }
@@ -97,7 +98,9 @@ void DeveloperTools::writeFrameTimes() const
         return;
     const auto path = std::filesystem::path(log).parent_path() / FrameTimesFile;
     std::ofstream out(path, std::ios::trunc);
-    out << FrameTimes::format(frameTimes_.summary(), "frame");
+    out << FrameTimes::format(frameTimes_.summary(), "frame") << std::flush;
+    if (!out)
+        Log::warn("cannot write the frame times " + path.string() + " (" + std::strerror(errno) + ")");
 }
 
 PointerState DeveloperTools::framePointer()

@@ -127,10 +127,9 @@ bool System::loadSound(const std::string& path)
     soundSystem_ = Sound::create();
     // The demo runs on without a sound device, timed by its own clock; the log is where people
     // are sent to look, and the sound library's own complaints only reach a terminal.
-    if (!soundSystem_->init()) {
-        Log::line(NoSoundLine);
-        std::fprintf(stderr, "sorrelvane: %s\n", NoSoundLine);
-    }
+    if (!soundSystem_->init())
+        Log::warn(NoSoundLine);
+    soundLost_ = false;
     music_ = std::make_unique<SoundStream>();
     music_->load(path);
     Sound::setEnabled(isSoundEnabled());
@@ -141,6 +140,7 @@ bool System::loadSound(const std::string& path)
 void System::setMusic(std::unique_ptr<Track> music)
 {
     music_ = std::move(music);
+    soundLost_ = false;
 }
 
 void System::playMusic()
@@ -172,8 +172,21 @@ void System::releaseSound()
 
 void System::tick()
 {
-    const int audioLength = music_ ? music_->getLength() : 0;
-    const int audioPos = music_ ? music_->getPosition() : 0;
+    int audioLength = music_ ? music_->getLength() : 0;
+    int audioPos = music_ ? music_->getPosition() : 0;
+    if (music_ && !soundLost_) {
+        if (const std::string why = music_->lostReason(); !why.empty()) {
+            // From here the clock is its own reference: it goes on from where it followed the
+            // music, and the developer keys move it alone.
+            soundLost_ = true;
+            Log::warn("sound lost (" + why + "), running on the timer from " + std::to_string(timer_->time()) +
+                      " ms; the music stays off until the demo is started again");
+        }
+    }
+    if (soundLost_) {
+        audioLength = 0;
+        audioPos = timer_->time();
+    }
     tickedAudioPos_ = audioPos;
     timer_->tick(audioPos, audioLength);
 

@@ -66,6 +66,8 @@ public:
 
     // Per frame: clock with resynchronisation to the music, frame-rate count.
     void tick();
+    // True once the music's output went away: the clock then runs on its own.
+    bool soundLost() const { return soundLost_; }
     // The music position the last tick compared the clock with.
     int tickedMusicPosition() const { return tickedAudioPos_; }
     // Developer keys that act on the clock and the sound.
@@ -133,6 +135,7 @@ private:
     demomath::Color3 clearColor_{0.0f, 0.0f, 0.0f};
     StepTimes startupSteps_;
     int tickedAudioPos_ = 0;
+    bool soundLost_ = false;
 };
 
 } // namespace democore

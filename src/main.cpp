@@ -4,9 +4,12 @@
 #include "CommandLine.h"
 #include "DemoLoads.h"
 #include "core/DataLocation.h"
+#include "core/Interruption.h"
 #include "core/Log.h"
 #include "core/Version.h"
+#include "window/DisplayWatch.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +59,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // A log, a dump or the frame times that cannot grow end their file, not the demo.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // SIGINT, SIGTERM and SIGHUP end the demo as Escape does, between two frames (and the setup
+    // dialog as its cancel does). In place before SDL starts, which then leaves them alone.
+    const Interruption interruption;
+
     const DataLocation location = DataLocation::choose(DataLocation::fromProcess(options->dataDir));
     if (!options->dataDir.empty() && !location.dataFound()) {
         std::fprintf(stderr, "sorrelvane: --data %s: %s\n", options->dataDir.c_str(), location.problem().c_str());
@@ -77,15 +86,28 @@ int main(int argc, char** argv)
     Application app(startupFor(*options), options->developer);
     if (!location.inWorkingDir() && !location.dumpPath().empty())
         app.demo().developerKeys().setDumpPath(location.dumpPath());
+    const auto stoppedBy = [&interruption](int status) {
+        const int signal = interruption.signal();
+        if (!signal)
+            return status;
+        Log::write("demo stopped by ", Interruption::name(signal));
+        return Interruption::exitStatus(signal);
+    };
     if (!app.isReady())
-        return app.exitStatus();
+        return stoppedBy(app.exitStatus());
+    // Xlib's handler runs inside whichever call found the display gone; from there only the end
+    // that needs no window is left, and the process ends in the handler.
+    const DisplayWatch displayWatch([&app] {
+        Log::warn("the X display went away, ending the demo");
+        app.endWithoutDisplay();
+    });
     if (!glStats.empty())
         app.developer().writeGLStatsTo(glStats);
     app.developer().enableParamPanel();
     app.loadAndStart();
     if (options->startMs)
         app.startAt(*options->startMs);
-    while (app.runFrame()) {
+    while (app.runFrame() && !interruption.requested()) {
     }
-    return 0;
+    return stoppedBy(0);
 }

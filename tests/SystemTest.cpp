@@ -29,7 +29,9 @@ public:
     bool paused = false;
     float lastVolume = -1.0f;
     std::vector<int> seeks;
+    std::string lost;
 
+    std::string lostReason() const override { return lost; }
     int getPosition() const override { return position; }
     int getLength() const override { return length; }
     void setPosition(int ms) override { position = ms; }
@@ -124,6 +126,38 @@ TEST_F(SystemFrames, ClockFollowsMusicWithoutResyncWhileInStep)
     frame();
     EXPECT_EQ(System::instance().getTime(), music->position);
     EXPECT_NE(capture.text().find("audio out of sync!"), std::string::npos);
+}
+
+TEST_F(SystemFrames, LostSoundLeavesTheClockOnItsTimerWithOneLineAndTheKeysStillMoveIt)
+{
+    LogCapture capture;
+    for (int i = 0; i < 60; ++i)
+        frame();
+    const int before = System::instance().getTime();
+    // The output went away: the library now says the track ran out, or stands still.
+    music->lost = "the sound device was disconnected";
+    music->position = music->length;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        music->position = i % 2 ? 0 : music->length;
+    }
+    EXPECT_EQ(System::instance().getTime(), before + 60 * 16) << "no jump, no stall";
+    EXPECT_TRUE(System::instance().soundLost());
+    EXPECT_EQ(capture.text().find("audio out of sync!"), std::string::npos);
+    const auto& lines = capture.messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("sound lost (the sound device was disconnected)") == 0; }),
+              1);
+
+    // Developer mode moves and pauses the clock alone.
+    System::instance().seek(1000);
+    EXPECT_EQ(System::instance().getTime(), before + 60 * 16 + 1000);
+    System::instance().setPaused(true);
+    frame();
+    EXPECT_EQ(System::instance().getTime(), before + 60 * 16 + 1000);
+    System::instance().setPaused(false);
+    frame();
+    EXPECT_EQ(System::instance().getTime(), before + 60 * 16 + 1016);
 }
 
 TEST_F(SystemFrames, NoCorrectionInTheLastFortyMillisecondsOfTheTrack)

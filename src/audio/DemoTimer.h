@@ -16,9 +16,11 @@ public:
     void restart();
     // The music is heard an output delay after it is started: until it is (a position above 0,
     // or MaxMusicWaitMs at most, or a seek or pause first), the clock stands at its time and then
-    // takes the music's position, so the start is not a jump of that delay.
+    // takes the music's position, so the start is not a jump of that delay. A sound server may
+    // take a new stream up more than a second late; the track's own watch calls a position that
+    // stands still longer than that lost, which ends the wait too.
     void waitForMusic();
-    static constexpr int MaxMusicWaitMs = 500;
+    static constexpr int MaxMusicWaitMs = 3000;
     void tick(int audioPos, int audioLength);
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }

@@ -99,6 +99,12 @@ bool SoundStream::load(const std::string& path)
         deviceQuery_ = reinterpret_cast<DeviceQuery>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
         device_ = deviceQuery_ ? device : nullptr;
     }
+    canDisconnect_ = device && alcIsExtensionPresent(device, "ALC_EXT_disconnect");
+    ALCint refresh = 0;
+    if (device)
+        alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    if (refresh > 0)
+        heard_.setPeriodNs(1'000'000'000 / refresh);
     return true;
 }
 
@@ -124,12 +130,13 @@ void SoundStream::play()
     applyVolume(volume_);
     alSourcePlay(source_);
     heard_.start(0.0, readLibrary());
+    lastOffsetMs_ = -1.0;
     setPaused(false);
 }
 
 void SoundStream::setPaused(bool paused)
 {
-    if (!source_)
+    if (!source_ || !lost_.empty())
         return;
     paused_ = paused;
     const int state = sourceState();
@@ -140,15 +147,21 @@ void SoundStream::setPaused(bool paused)
     } else if (!paused && state == AL_PAUSED) {
         alSourcePlay(source_);
         heard_.start(heard_.position(), readLibrary());
+        // The pause was no stall: the watch starts afresh.
+        lastOffsetMs_ = -1.0;
     }
 }
 
 void SoundStream::setPosition(int ms)
 {
-    if (!source_ || ms < 0 || ms >= lengthMs_)
+    if (!source_ || ms < 0 || ms >= lengthMs_ || !lost_.empty())
         return;
     const int state = sourceState();
-    const auto frame = std::min<std::int64_t>(track_.msToFrame(ms), track_.frames() - 1);
+    // A playing track is heard from its new place only once the output has played what it
+    // holds: it goes that much further on, so what is heard then is where the clock is.
+    const double lead = state == AL_PLAYING ? heard_.latencyMs(readLibrary()) : 0.0;
+    const auto frame = std::min<std::int64_t>(track_.msToFrame(static_cast<int>(std::lround(ms + lead))),
+                                              track_.frames() - 1);
     alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
     if (state == AL_STOPPED) {
         // The track had run out: moving back into it plays it again from there.
@@ -156,9 +169,10 @@ void SoundStream::setPosition(int ms)
         if (paused_)
             alSourcePause(source_);
     }
-    const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate();
+    const double target = static_cast<double>(frame) * 1000.0 / track_.sampleRate() - lead;
+    lastOffsetMs_ = -1.0;
     if (sourceState() == AL_PLAYING)
-        heard_.start(target, readLibrary());
+        heard_.start(target, readLibrary(), state == AL_PLAYING);
     else
         heard_.hold(target);
 }
@@ -187,9 +201,12 @@ HeardPosition::Reading SoundStream::readLibrary() const
         sourceQuery_(source_, AL_SAMPLE_OFFSET_CLOCK_SOFT, values);
         reading.offsetMs = static_cast<double>(values[0]) / fixedOne * msPerFrame;
         reading.deviceNs = values[1];
-        std::int64_t latency = 0;
-        deviceQuery_(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
-        reading.latencyNs = std::max<std::int64_t>(0, latency);
+        // The latency changes with every write to the output, so it is read with the device
+        // clock it belongs to; the offset's own clock gives the track's place on that clock.
+        std::int64_t clockLatency[2] = {0, 0};
+        deviceQuery_(device_, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, clockLatency);
+        reading.latencyClockNs = clockLatency[0];
+        reading.latencyNs = std::max<std::int64_t>(0, clockLatency[1]);
     } else if (sourceQuery_) {
         sourceQuery_(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
         reading.offsetMs = static_cast<double>(values[0]) / fixedOne * msPerFrame;
@@ -202,9 +219,47 @@ HeardPosition::Reading SoundStream::readLibrary() const
     return reading;
 }
 
+bool SoundStream::checkLost(int state) const
+{
+    if (!lost_.empty())
+        return true;
+    if (canDisconnect_) {
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(static_cast<ALCdevice*>(alcGetContextsDevice(alcGetCurrentContext())), ALC_CONNECTED, 1,
+                       &connected);
+        if (!connected) {
+            lost_ = "the sound device was disconnected";
+            return true;
+        }
+    }
+    const std::int64_t now = hostNowNs();
+    if (state == AL_STOPPED && heard_.playing()) {
+        // Stopped while playing: it ran out if the host clock has carried it to its end.
+        const double reached = heard_.position() + static_cast<double>(now - lastReadNs_) / 1e6;
+        if (lastReadNs_ != 0 && reached < lengthMs_ - EndMarginMs) {
+            lost_ = "the track stopped at " + std::to_string(static_cast<int>(heard_.position())) + " ms";
+            return true;
+        }
+    }
+    if (state == AL_PLAYING) {
+        const double offset = readLibrary().offsetMs;
+        if (offset != lastOffsetMs_ || lastOffsetMs_ < 0.0) {
+            lastOffsetMs_ = offset;
+            offsetSinceNs_ = now;
+        } else if (now - offsetSinceNs_ > std::int64_t{StallMs} * 1'000'000) {
+            lost_ = "the track stood still for " + std::to_string(StallMs / 1000) + " s";
+            return true;
+        }
+        lastReadNs_ = now;
+    }
+    return false;
+}
+
 double SoundStream::positionMs() const
 {
     const int state = sourceState();
+    if (checkLost(state))
+        return heard_.position();
     if (state == AL_STOPPED) {
         heard_.hold(static_cast<double>(lengthMs_));
         return lengthMs_;
@@ -227,9 +282,9 @@ void SoundStream::sampleClock()
 {
     if (!device_)
         return;
-    std::int64_t clock = 0;
-    deviceQuery_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
-    heard_.tie(hostNowNs(), clock);
+    std::int64_t clockLatency[2] = {0, 0};
+    deviceQuery_(device_, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, clockLatency);
+    heard_.tie(hostNowNs(), clockLatency[0], std::max<std::int64_t>(0, clockLatency[1]));
 }
 
 int SoundStream::libraryPosition() const
@@ -309,6 +364,10 @@ void SoundStream::release()
     heard_ = HeardPosition();
     lengthMs_ = 0;
     paused_ = false;
+    canDisconnect_ = false;
+    lost_.clear();
+    lastOffsetMs_ = -1.0;
+    lastReadNs_ = 0;
 }
 
 void SoundStream::applyVolume(float volume)

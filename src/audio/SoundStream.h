@@ -64,6 +64,12 @@ public:
     void release() override;
     // Ties the device clock to the host clock before the track plays.
     void sampleClock() override;
+    // Looked at on every position read: a disconnected device, a track that stopped short of
+    // its end, or a playing track whose offset stood still for StallMs.
+    std::string lostReason() const override { return lost_; }
+    static constexpr int StallMs = 5000;
+    // A track that stops this far or further from its end, by the host clock, did not run out.
+    static constexpr int EndMarginMs = 1000;
 
     // Through setStreamVolume, so the sound switch applies.
     void setVolume(float volume) override { setStreamVolume(this, volume); }
@@ -82,6 +88,8 @@ private:
     friend void setStreamVolume(SoundStream* stream, float volume);
 
     std::int64_t heardFrame() const;
+    // True (and the reason kept) once the output is gone; checked before the position is used.
+    bool checkLost(int state) const;
     double positionMs() const;
     HeardPosition::Reading readLibrary() const;
     int sourceState() const;
@@ -100,6 +108,11 @@ private:
     float volume_ = 1.0f;
     int lengthMs_ = 0;
     bool paused_ = false;
+    bool canDisconnect_ = false;
+    mutable std::string lost_;
+    mutable double lastOffsetMs_ = -1.0;      // the library offset at the last read while playing
+    mutable std::int64_t offsetSinceNs_ = 0;  // host time that offset was first seen
+    mutable std::int64_t lastReadNs_ = 0;     // host time of the last read while playing
 };
 
 } // namespace democore

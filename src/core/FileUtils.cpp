@@ -182,8 +182,10 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
     std::ofstream out(nativePath(path), std::ios::out | std::ios::trunc);
     if (!out)
         return false;
+    // A write that fails (a full disk, a size limit) ends the file there.
     for (const auto& line : lines)
-        out << line << '\n' << std::flush;
+        if (!(out << line << '\n' << std::flush))
+            return false;
     return true;
 }
 

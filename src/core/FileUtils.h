@@ -32,7 +32,7 @@ void splitLines(std::string_view text, std::vector<std::string>& lines, bool low
 // Appends the whitespace-separated words of text.
 void splitWords(const std::string& text, std::vector<std::string>& words);
 
-// Writes each line followed by a newline; false when the file cannot be opened.
+// Writes each line followed by a newline; false when the file cannot be opened or a write fails.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes bytes to a temporary file beside path and renames it over path, so a reader (or a crash)

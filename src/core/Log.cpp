@@ -1,6 +1,8 @@
 #include "core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace democore {
@@ -11,6 +13,7 @@ struct LogFile {
     std::ofstream file;
     std::string path = "log.txt";
     bool placed = false;
+    bool gaveUp = false; // a write failed: the file is closed and stays so
 };
 
 LogFile& logSink()
@@ -32,11 +35,28 @@ std::ofstream& logFile()
 
 std::ostream* redirected = nullptr;
 
+// A write that failed leaves the stream failed; from then on nothing more is written, and the
+// one line saying so goes where it can still be read.
+void checkLogFile(int error)
+{
+    LogFile& sink = logSink();
+    if (sink.gaveUp || !sink.file.is_open() || sink.file.good())
+        return;
+    sink.gaveUp = true;
+    sink.file.close();
+    std::fprintf(stderr, "sorrelvane: cannot write the log %s any more (%s), going on without it\n", sink.path.c_str(),
+                 error ? std::strerror(error) : "write failed");
+}
+
 } // namespace
 
 std::ostream& Log::stream()
 {
-    return redirected ? *redirected : static_cast<std::ostream&>(logFile());
+    if (redirected)
+        return *redirected;
+    std::ofstream& file = logFile();
+    checkLogFile(0);
+    return file;
 }
 
 std::string Log::formatStamp(std::time_t utc)
@@ -58,7 +78,16 @@ std::ostream& Log::stamp()
 
 void Log::line(const std::string& message)
 {
+    errno = 0;
     stamp() << message << '\n' << std::flush;
+    if (!redirected)
+        checkLogFile(errno);
+}
+
+void Log::warn(const std::string& message)
+{
+    line(message);
+    std::fprintf(stderr, "sorrelvane: %s\n", message.c_str());
 }
 
 void Log::unstamped(const std::string& message)
@@ -71,6 +100,7 @@ void Log::openFile(const std::string& path)
     LogFile& sink = logSink();
     sink.placed = true;
     sink.path = path;
+    sink.gaveUp = false;
     if (sink.file.is_open())
         sink.file.close();
     sink.file.clear();

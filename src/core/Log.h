@@ -1,5 +1,7 @@
 // Log: the single text sink "log.txt" (in the working directory, or where the program puts it). Every line is a UTC stamp, five blanks, the message,
-// a newline and a flush. Tests can point the sink at their own stream.
+// a newline and a flush. Tests can point the sink at their own stream. A log file that cannot be
+// written any more (a full disk, a size limit) is closed with one line on standard error, and the
+// program runs on without it.
 #pragma once
 
 #include <ctime>
@@ -26,6 +28,10 @@ public:
         line(text.str());
     }
     static void line(const std::string& message);
+
+    // A line that a viewer at a terminal must see too: stamped into the log, and on standard
+    // error after "sorrelvane: ".
+    static void warn(const std::string& message);
 
     // A line without the stamp (the developer timing marks use it).
     static void unstamped(const std::string& message);

@@ -34,6 +34,10 @@ public:
     virtual void release() = 0;
     // A moment to read the output device's clock, taken while the demo loads (no-op without one).
     virtual void sampleClock() {}
+    // Why the sound went away (the output device or server lost, the track stopped or frozen
+    // where nobody put it), empty while it plays on. Once lost, the position means nothing and
+    // the controls leave the track alone.
+    virtual std::string lostReason() const { return {}; }
 };
 
 } // namespace democore

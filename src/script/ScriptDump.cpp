@@ -1,9 +1,12 @@
 #include "script/ScriptDump.h"
 
 #include "core/FileUtils.h"
+#include "core/Log.h"
 #include "script/ParamNamespace.h"
 #include "script/Params.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace democore {
@@ -60,7 +63,9 @@ bool dumpScript(const std::string& path, const std::vector<std::string>& moreBlo
     for (const auto& [name, space] : Params::instance().namespaces())
         dumpNamespace(name, space, lines);
     lines.insert(lines.end(), moreBlocks.begin(), moreBlocks.end());
-    writeLines(path, lines);
+    // The caller hears nothing of a failed write; the viewer reads of it on standard error.
+    if (!writeLines(path, lines))
+        Log::warn("cannot write the script dump " + path + " (" + std::strerror(errno) + ")");
     return true;
 }
 

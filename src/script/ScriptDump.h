@@ -10,7 +10,8 @@ namespace democore {
 
 class ParamNamespace;
 
-// Writes every namespace, then moreBlocks, to path. True even when the file could not be written.
+// Writes every namespace, then moreBlocks, to path. True even when the file could not be written
+// (that gets a line in the log and on standard error).
 bool dumpScript(const std::string& path, const std::vector<std::string>& moreBlocks = {});
 
 // Appends the block of one namespace, followed by two empty lines.

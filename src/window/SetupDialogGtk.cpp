@@ -2,6 +2,8 @@
 // a frame, the three check boxes in a frame beside the small picture, and the two buttons.
 #include "window/SetupDialogGtk.h"
 
+#include "core/Interruption.h"
+
 #include "window/SetupDialog.h"
 
 #include <SDL.h>
@@ -136,7 +138,8 @@ struct SetupDialogGtk::Signals {
     static gboolean quitWatch(gpointer data)
     {
         SetupDialogGtk& front = self(data);
-        if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) {
+        // A quit request, or a signal the program watches for: the dialog ends as its cancel does.
+        if ((SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) || Interruption::pending()) {
             front.model_.close();
             front.update();
         }

@@ -107,8 +107,9 @@ TEST(DemoTimer, WaitsForTheMusicAtTheStart)
         {"silent for the output delay, then heard", {{16, 0, 200000, 0}, {16, 0, 200000, 0}, {16, 2, 200000, 2}, {16, 18, 200000, 18}}, false},
         {"a long first frame takes the music's position", {{1331, 1285, 200000, 1285}, {20, 1305, 200000, 1305}}, false},
         {"no track: runs free", {{100, 0, 0, 100}}, false},
+        {"a sound server that takes the stream up 1.5 s late", {{600, 0, 200000, 0}, {900, 0, 200000, 0}, {20, 15, 200000, 15}}, false},
         {"music that never starts: the rule again after the wait",
-         {{300, 0, 200000, 0}, {300, 0, 200000, 0}, {100, 0, 200000, 0}}, true},
+         {{1500, 0, 200000, 0}, {1600, 0, 200000, 0}, {100, 0, 200000, 0}}, true},
     };
     for (const auto& c : cases) {
         FakeClock clock;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 using democore::DemoTimer;
@@ -223,7 +225,7 @@ TEST(HeardPosition, PauseAndTheEndHoldExactlyAndResumeGoesOnFromThere)
     EXPECT_EQ(heard.position(), 123456.0);
 }
 
-TEST(HeardPosition, LatencyIsTakenOffAndItsWobbleSmoothedAway)
+TEST(HeardPosition, LatencyIsTakenOffAndAWobblingOneNeitherShakesNorLeadsIt)
 {
     HeardPosition heard;
     FakeMixer mixer;
@@ -252,7 +254,7 @@ TEST(HeardPosition, DeviceClockReadingsWhileLoadingTieTheClocksBeforeTheMusicSta
     for (int i = 0; i < 135; ++i) {
         host += 37 * Ms;
         runUntil(host);
-        heard.tie(host, mixer.mixedNs);
+        heard.tie(host, mixer.mixedNs, mixer.latencyNs);
     }
     mixer.sourcePlaying = true;
     const std::int64_t startedAt = mixer.mixedNs; // the next mix plays the track from here
@@ -263,4 +265,153 @@ TEST(HeardPosition, DeviceClockReadingsWhileLoadingTieTheClocksBeforeTheMusicSta
     const double position = heard.update(mixer.read(host, true));
     // Where the track truly is: device time since it started (the fake device clock is host time).
     EXPECT_NEAR(position, static_cast<double>(host - startedAt) / Ms, 2.0);
+}
+
+namespace {
+
+// A sound server's stream as OpenAL Soft's PulseAudio output shows it: the moment the device opens
+// the mixer fills the whole buffer (three periods) and the device clock stands there until the
+// server takes the stream up, stallMs later; from then on the server plays it out at the host's
+// rate and the mixer renders a period whenever one has been played. The latency it reports is the
+// buffered time, but only once the server has sent timing data (measuredAfterMs after the stream
+// starts); before that it reports about 1 ms. The track joins the mix when play() is called.
+struct FakeServer {
+    static constexpr double PeriodMs = 1024.0 * 1000.0 / 44100.0;
+    static constexpr std::int64_t PeriodNs = static_cast<std::int64_t>(PeriodMs * Ms);
+    std::int64_t openNs = 0;
+    std::int64_t stallNs = 0;
+    std::int64_t measuredAfterNs = 0;
+    std::optional<std::int64_t> playMixedNs; // the device clock when the track joined the mix
+
+    std::int64_t consumedNs(std::int64_t hostNs) const { return std::max<std::int64_t>(0, hostNs - openNs - stallNs); }
+    std::int64_t mixedNs(std::int64_t hostNs) const { return 3 * PeriodNs + consumedNs(hostNs) / PeriodNs * PeriodNs; }
+    std::int64_t reportedLatencyNs(std::int64_t hostNs) const
+    {
+        if (hostNs < openNs + stallNs + measuredAfterNs)
+            return 1 * Ms;
+        return mixedNs(hostNs) - consumedNs(hostNs);
+    }
+    HeardPosition::Reading read(std::int64_t hostNs) const
+    {
+        HeardPosition::Reading r;
+        r.hostNs = hostNs;
+        const std::int64_t mixed = mixedNs(hostNs);
+        r.offsetMs = playMixedNs ? static_cast<double>(mixed - *playMixedNs) / Ms : 0.0;
+        r.deviceNs = mixed;
+        r.latencyClockNs = mixed;
+        r.latencyNs = reportedLatencyNs(hostNs);
+        return r;
+    }
+    // Where the listener is in the track.
+    double heardMs(std::int64_t hostNs) const
+    {
+        return playMixedNs ? std::max(0.0, static_cast<double>(consumedNs(hostNs) - *playMixedNs) / Ms) : 0.0;
+    }
+};
+
+} // namespace
+
+TEST(HeardPosition, SoundServerStartsNeitherJumpNorResync)
+{
+    struct Case {
+        int stallMs;        // from the device opening to the server taking the stream up
+        int loadingMs;      // from the device opening to play()
+        int measuredAfterMs; // from the stream's start to the first measured latency
+    };
+    const Case cases[] = {
+        {0, 5000, 400},   {40, 5000, 400},  {300, 5000, 400}, {1500, 5000, 400},
+        {300, 200, 400},  {1500, 200, 400}, {1500, 200, 3000}, {40, 100, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stall " + std::to_string(c.stallMs) + " ms, loading " + std::to_string(c.loadingMs) +
+                     " ms, latency measured after " + std::to_string(c.measuredAfterMs) + " ms");
+        FakeServer server;
+        server.openNs = 1000 * Ms;
+        server.stallNs = c.stallMs * Ms;
+        server.measuredAfterNs = c.measuredAfterMs * Ms;
+        HeardPosition heard;
+        heard.setPeriodNs(FakeServer::PeriodNs);
+        std::int64_t host = server.openNs;
+        for (; host < server.openNs + c.loadingMs * Ms; host += 37 * Ms) {
+            const auto r = server.read(host);
+            heard.tie(host, *r.deviceNs, r.latencyNs);
+        }
+        int tick = static_cast<int>(host / Ms);
+        DemoTimer timer([&tick] { return tick; });
+        LogCapture log;
+        server.playMixedNs = server.mixedNs(host);
+        heard.start(0.0, server.read(host));
+        timer.restart();
+        timer.waitForMusic();
+
+        const std::int64_t start = host;
+        int lastTime = 0;
+        std::int64_t lastHost = host;
+        int largestJump = 0;
+        int lateResyncs = 0;
+        std::size_t lines = 0;
+        double lastGap = 0.0;
+        while (host < start + 20'000 * Ms) {
+            host += 16 * Ms;
+            tick = static_cast<int>(host / Ms);
+            const double position = heard.update(server.read(host));
+            timer.tick(static_cast<int>(position), 200000);
+            largestJump = std::max(largestJump, timer.time() - lastTime - static_cast<int>((host - lastHost) / Ms));
+            for (; lines < log.messages().size(); ++lines)
+                lateResyncs += timer.time() > 1000;
+            lastTime = timer.time();
+            lastHost = host;
+            lastGap = position - server.heardMs(host);
+        }
+        EXPECT_EQ(lateResyncs, 0);
+        EXPECT_LE(largestJump, 30);
+        // Once measured, the answer is what the listener hears, within a period.
+        EXPECT_LE(std::abs(lastGap), FakeServer::PeriodMs);
+    }
+}
+
+TEST(HeardPosition, SeekOfAPlayingTrackIsCarriedThroughTheOutputsLatency)
+{
+    // The null device's latency: two periods and a little, constant. Without the carry the heard
+    // position would stand still for it after every seek while the clock runs on.
+    FakeMixer mixer;
+    mixer.latencyNs = 47 * Ms;
+    std::int64_t host = 1000 * Ms;
+    mixer.mixedNs = host - 3 * Ms;
+    int tick = static_cast<int>(host / Ms);
+    DemoTimer timer([&tick] { return tick; });
+    HeardPosition heard;
+    heard.setPeriodNs(static_cast<std::int64_t>(FakeMixer::PeriodMs * Ms));
+    mixer.sourcePlaying = true;
+    heard.start(0.0, mixer.read(host, true));
+    timer.restart();
+    timer.waitForMusic();
+    double last = 0.0;
+    int gapBefore = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        host += 16 * Ms;
+        mixer.runAt(host);
+        const bool seek = frame % 100 == 50;
+        if (seek) {
+            // Right arrow: the track and the clock a second on; the track goes the output's
+            // latency further, as the stream puts it.
+            const double target = std::floor(heard.position()) + 1000.0;
+            mixer.trackMs = target + heard.latencyMs(mixer.read(host, true));
+            heard.start(target, mixer.read(host, true), true);
+            timer.seekBy(1000);
+            last = target;
+        }
+        tick = static_cast<int>(host / Ms);
+        const double position = heard.update(mixer.read(host, true));
+        EXPECT_GE(position, last) << "frame " << frame;
+        last = position;
+        timer.tick(static_cast<int>(position), 200000);
+        const int gap = timer.time() - static_cast<int>(position);
+        if (frame % 100 == 49)
+            gapBefore = gap;
+        // Each frame after a seek until the library has shown the new place, and after.
+        if (frame % 100 >= 50 && frame % 100 < 60) {
+            EXPECT_LE(std::abs(gap - gapBefore), FakeMixer::PeriodMs) << "frame " << frame;
+        }
+    }
 }

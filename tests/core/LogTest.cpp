@@ -62,3 +62,22 @@ TEST(Log, FileGoesWhereThePlaceIsSetAndAnEmptyPlaceDropsLines)
     Log::line("also dropped");
     Log::openFile("log.txt");
 }
+
+TEST(Log, AFileThatCannotGrowIsClosedWithOneLineOnStandardError)
+{
+    // /dev/full takes the open and refuses every write, as a full disk does.
+    if (!std::ifstream("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    testing::internal::CaptureStderr();
+    Log::openFile("/dev/full");
+    for (int i = 0; i < 100; ++i)
+        Log::write("line ", i);
+    Log::stamp() << "a line in two parts " << std::flush;
+    Log::stream() << "and its end\n" << std::flush;
+    Log::warn("after the end");
+    const std::string err = testing::internal::GetCapturedStderr();
+    Log::openFile("log.txt");
+    EXPECT_EQ(err.find("sorrelvane: cannot write the log /dev/full any more"), 0u) << err;
+    EXPECT_EQ(err.find("cannot write the log", 13), std::string::npos) << "said once: " << err;
+    EXPECT_NE(err.find("sorrelvane: after the end\n"), std::string::npos) << err;
+}

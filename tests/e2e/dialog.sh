@@ -62,3 +62,34 @@ start_developer_window() {
   done
   return 1
 }
+
+# start_own_display: an Xvfb of this test's own (1280x1024, software GL), so the test may kill it
+# or send it keys without meeting other tests' windows; sets DISPLAY and xvfb_pid. False when
+# it did not start. stop_own_display ends it by its process id.
+start_own_display() {
+  command -v Xvfb >/dev/null || return 1
+  local file
+  file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do [ -s "$file" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+  if [ ! -s "$file" ]; then rm -f "$file"; return 1; fi
+  export DISPLAY=":$(tr -d '[:space:]' < "$file")" LIBGL_ALWAYS_SOFTWARE=1
+  rm -f "$file"
+}
+stop_own_display() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+# caption_time <window>: the demo time the developer caption shows ("time = N fps = ..."), empty
+# when the window has gone.
+caption_time() {
+  xdotool getwindowname "$1" 2>/dev/null | sed -n 's/^time = \([0-9-]*\) fps = .*/\1/p'
+}
+
+# last_message <log>: the last line of the log that is not empty, without its stamp.
+last_message() {
+  cut -c25- "$1" | grep -v '^$' | tail -n 1
+}

@@ -1,6 +1,6 @@
 #include "Capture.h"
 
-#include "DisplayWatch.h"
+#include "window/DisplayWatch.h"
 #include "FrameSchedule.h"
 #include "PngSequenceSink.h"
 #include "ProgressBar.h"
@@ -8,7 +8,7 @@
 
 #include "FlashAnalyzer.h"
 #include "FlashReport.h"
-#include "Interruption.h"
+#include "core/Interruption.h"
 
 #include "Application.h"
 #include "core/DataLocation.h"
@@ -392,11 +392,11 @@ int Capture::run()
 {
     // Signals are read between frames. SDL would otherwise turn SIGINT and SIGTERM into its quit
     // request, which reads as a closed window.
-    const tools::Interruption interruption;
+    const democore::Interruption interruption;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The sink and the bar outlive the window, whose closing may be what finds the display gone.
-    const DisplayWatch displayWatch([this]() {
-        stopEarly(sink_.get(), bar_ ? &*bar_ : nullptr, "the X display went away", DisplayWatch::ExitStatus);
+    const democore::DisplayWatch displayWatch([this]() {
+        stopEarly(sink_.get(), bar_ ? &*bar_ : nullptr, "the X display went away", democore::DisplayWatch::ExitStatus);
     });
     if (!preparePaths())
         return status_;
@@ -421,8 +421,8 @@ int Capture::run()
     bar_.emplace(options_.atMs.empty() ? "capturing" : "simulating", static_cast<int>(schedule.size()));
     for (const FrameSchedule::Slot& scheduled : schedule) {
         if (const int signal = interruption.signal())
-            return stopEarly(sink_.get(), &*bar_, "interrupted by " + tools::Interruption::name(signal),
-                             tools::Interruption::exitStatus(signal));
+            return stopEarly(sink_.get(), &*bar_, "interrupted by " + democore::Interruption::name(signal),
+                             democore::Interruption::exitStatus(signal));
         if (const int status = runFrame(*app, scheduled); status != Ok)
             return status;
     }

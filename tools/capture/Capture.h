@@ -18,9 +18,6 @@
 namespace democore {
 class Application;
 }
-namespace tools {
-class Interruption;
-}
 
 namespace capture {
 

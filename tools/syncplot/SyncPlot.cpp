@@ -75,7 +75,7 @@ std::optional<democore::DecodedTrack> loadTrack(const std::string& path, std::os
 
 } // namespace
 
-SyncPlot::SyncPlot(PlotOptions options, const tools::Interruption* interruption)
+SyncPlot::SyncPlot(PlotOptions options, const democore::Interruption* interruption)
     : options_(std::move(options)), interruption_(interruption)
 {
 }
@@ -85,8 +85,8 @@ int SyncPlot::interrupted(std::ostream& err) const
     const int signal = interruption_ ? interruption_->signal() : 0;
     if (signal == 0)
         return 0;
-    err << "sorrelvane-syncplot: interrupted by " << tools::Interruption::name(signal) << "\n";
-    return tools::Interruption::exitStatus(signal);
+    err << "sorrelvane-syncplot: interrupted by " << democore::Interruption::name(signal) << "\n";
+    return democore::Interruption::exitStatus(signal);
 }
 
 int SyncPlot::run(std::ostream& out, std::ostream& err)

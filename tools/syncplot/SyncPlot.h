@@ -2,7 +2,7 @@
 // soundtrack and the cue sheet, lists the off-beat items and writes the pictures.
 #pragma once
 
-#include "Interruption.h"
+#include "core/Interruption.h"
 #include "PlotOptions.h"
 
 #include <ostream>
@@ -15,7 +15,7 @@ public:
 
     // With an interruption, a signal stops the run between two of its steps (before the next
     // picture is written) with the shell's status for it, 128 + signal.
-    explicit SyncPlot(PlotOptions options, const tools::Interruption* interruption = nullptr);
+    explicit SyncPlot(PlotOptions options, const democore::Interruption* interruption = nullptr);
 
     // Off-beat lines and what was written go to out, warnings and errors to err.
     int run(std::ostream& out, std::ostream& err);
@@ -25,7 +25,7 @@ private:
     int interrupted(std::ostream& err) const;
 
     PlotOptions options_;
-    const tools::Interruption* interruption_;
+    const democore::Interruption* interruption_;
 };
 
 } // namespace syncplot

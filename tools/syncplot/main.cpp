@@ -34,6 +34,6 @@ int main(int argc, char** argv)
         if (!installed.empty())
             options->dataDir = installed + "/data";
     }
-    const tools::Interruption interruption;
+    const democore::Interruption interruption;
     return syncplot::SyncPlot(std::move(*options), &interruption).run(std::cout, std::cerr);
 }

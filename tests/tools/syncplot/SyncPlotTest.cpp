@@ -187,7 +187,7 @@ TEST_F(SyncPlotTest, ASignalStopsTheRunBeforeThePictures)
     std::string error;
     const auto options = PlotOptions::parse({"--width", "300", "--png", "stopped.png"}, error);
     ASSERT_TRUE(options) << error;
-    const tools::Interruption watch;
+    const democore::Interruption watch;
     ::kill(::getpid(), SIGHUP);
     for (int i = 0; i < 1000 && !watch.requested(); ++i)
         ::usleep(1000);

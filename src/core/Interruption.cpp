@@ -1,4 +1,4 @@
-#include "Interruption.h"
+#include "core/Interruption.h"
 
 #include <array>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace tools {
+namespace democore {
 
 namespace {
 
@@ -55,6 +55,11 @@ int Interruption::signal() const
     return caught.load();
 }
 
+int Interruption::pending()
+{
+    return installed ? caught.load() : 0;
+}
+
 std::string Interruption::name(int signal)
 {
     switch (signal) {
@@ -69,4 +74,4 @@ std::string Interruption::name(int signal)
     }
 }
 
-} // namespace tools
+} // namespace democore

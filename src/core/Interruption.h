@@ -1,12 +1,13 @@
-// Interruption: SIGINT, SIGTERM and SIGHUP turned into a request that a batch tool reads between
-// two steps of its work, so that it can close what it has written (a video stays playable, every
-// frame on disk is whole) and leave with the shell's status for the signal, 128 + its number.
-// A second signal while the first is being handled ends the program at once with that status.
+// Interruption: SIGINT, SIGTERM and SIGHUP turned into a request that a program reads between
+// two steps of its work (a frame of the demo, a frame of a capture, a picture of the sync plot),
+// so that it can close what it has written (a log, a video that stays playable, whole frames on
+// disk) and leave with the shell's status for the signal, 128 + its number. A second signal
+// while the first is being handled ends the program at once with that status.
 #pragma once
 
 #include <string>
 
-namespace tools {
+namespace democore {
 
 class Interruption {
 public:
@@ -18,6 +19,8 @@ public:
 
     // The first of the signals that came, 0 while none did.
     int signal() const;
+    // The same for whoever cannot hold the watch (a dialog's event loop): 0 without a watch.
+    static int pending();
     bool requested() const { return signal() != 0; }
 
     // "SIGINT", "SIGTERM", "SIGHUP"; "signal N" for any other.
@@ -26,4 +29,4 @@ public:
     static int exitStatus(int signal) { return 128 + signal; }
 };
 
-} // namespace tools
+} // namespace democore

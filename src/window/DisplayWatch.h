@@ -1,14 +1,14 @@
-// DisplayWatch: what the capture does when its X display goes away under it (an Xvfb that was
+// DisplayWatch: what a program does when its X display goes away under it (an Xvfb that was
 // killed, a closed session). Xlib then calls its fatal IO error handler from inside whichever
 // drawing or event call noticed, and the process can neither go on nor leave the normal way:
 // exit's clean-up calls into the dead connection again and spins there. The watch runs the last
-// words it was given (close the video, say why) and ends the process at once with ExitStatus.
+// words it was given (the demo's clean-up, or the capture's video closed, and why) and ends the process at once with ExitStatus.
 #pragma once
 
 #include <csignal>
 #include <functional>
 
-namespace capture {
+namespace democore {
 
 class DisplayWatch {
 public:
@@ -22,4 +22,4 @@ public:
     DisplayWatch& operator=(const DisplayWatch&) = delete;
 };
 
-} // namespace capture
+} // namespace democore

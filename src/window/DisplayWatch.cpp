@@ -1,10 +1,10 @@
-#include "DisplayWatch.h"
+#include "window/DisplayWatch.h"
 
 #include <X11/Xlib.h>
 
 #include <unistd.h>
 
-namespace capture {
+namespace democore {
 
 namespace {
 
@@ -36,4 +36,4 @@ DisplayWatch::~DisplayWatch()
     lastWordsOf = nullptr;
 }
 
-} // namespace capture
+} // namespace democore

@@ -2,7 +2,7 @@
 // request with its name and the shell's status, there is one watch at a time, and the handlers
 // that were there before come back when the watch ends. (A second signal ends the process, so
 // the capture's tests send that one to a child.)
-#include "Interruption.h"
+#include "core/Interruption.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using tools::Interruption;
+using democore::Interruption;
 
 // A signal sent to this process is handled before kill() returns to a single-threaded caller;
 // the loop only covers a handler that runs late.
