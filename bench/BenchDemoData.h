@@ -6,7 +6,7 @@
 
 #include "core/DataPaths.h"
 #include "core/Log.h"
-#include "DemoLoads.h"
+#include "app/DemoLoads.h"
 #include "resources/FontManager.h"
 #include "resources/ShaderManager.h"
 #include "resources/TextureManager.h"

@@ -6,7 +6,7 @@
 // after it with the sections as they open by default or every one open, with no edit and with
 // one unsaved (the changed marks looked up for every row on screen).
 #include "BenchDemoData.h"
-#include "DeveloperMode.h"
+#include "app/DeveloperMode.h"
 #include "LargeScript.h"
 #include "core/VirtualKeys.h"
 #include "developer/Gui.h"

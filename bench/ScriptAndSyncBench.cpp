@@ -4,7 +4,7 @@
 #include "sync/SyncManager.h"
 #include "sync/TriggerSystem.h"
 #include "core/Log.h"
-#include "DemoLoads.h"
+#include "app/DemoLoads.h"
 #include "script/ScriptLoader.h"
 
 #include <benchmark/benchmark.h>

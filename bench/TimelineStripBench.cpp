@@ -6,7 +6,7 @@
 #include "BenchDemoData.h"
 
 #include "sync/SyncManager.h"
-#include "DemoTimeline.h"
+#include "app/DemoTimeline.h"
 #include "developer/TimelineStrip.h"
 
 #include <GL/glew.h>

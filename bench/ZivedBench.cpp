@@ -9,7 +9,7 @@
 #include "scenes/zived/MeadowSettings.h"
 #include "render/VertexBatch.h"
 #include "script/Params.h"
-#include "DemoLoads.h"
+#include "app/DemoLoads.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The demo's command line: the options makers and launchers use, and refusals with a reason.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Demo.h"
-#include "System.h"
+#include "app/Demo.h"
+#include "app/System.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

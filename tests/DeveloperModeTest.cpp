@@ -1,7 +1,7 @@
 // The live tuning on stores of its own: edits through the panel's sink reach the store and the
 // script's text, undo takes both back byte for byte, a drag is one step, a value without a site
 // changes nothing; the own save, another program's save and a conflict; the recovery file.
-#include "DeveloperMode.h"
+#include "app/DeveloperMode.h"
 
 #include "core/FileUtils.h"
 #include "editing/SaveDecisions.h"

@@ -3,8 +3,8 @@
 // back before the swap. Hidden, it builds and draws nothing; a program that did not ask for it
 // (the capture) never shows it. With SORRELVANE_PANEL_PNG_DIR set, frames of the Summer scene
 // under the panel at 768 and 1080 lines, one value edited, are written there as PNG files.
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "render/GLProbe.h"
 #include "script/Params.h"
 #include "support/LogCapture.h"

@@ -5,8 +5,8 @@
 // with their line, and each fix clears only its own kind. Waits are counted in frames, never in
 // wall-clock time. With SORRELVANE_ERROR_PANEL_PNG set, a frame of Zived under the panel is
 // written to that PNG file.
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDataSet.h"
 

@@ -1,10 +1,10 @@
 // Reload on save with a fake watch and a headless demo: which folders are watched, which log
 // line and which reload a settled change gives, and that a reload comes once.
-#include "ReloadOnSave.h"
+#include "app/ReloadOnSave.h"
 
-#include "Demo.h"
-#include "DeveloperMode.h"
-#include "System.h"
+#include "app/Demo.h"
+#include "app/DeveloperMode.h"
+#include "app/System.h"
 #include "script/Params.h"
 #include "sync/SyncManager.h"
 #include "support/FakeFileWatch.h"

@@ -4,8 +4,8 @@
 
 #include "sync/Bpm.h"
 #include "sync/SyncManager.h"
-#include "DemoLoads.h"
-#include "System.h"
+#include "app/DemoLoads.h"
+#include "app/System.h"
 #include "resources/ResourceBlocks.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLoader.h"

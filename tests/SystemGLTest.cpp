@@ -1,5 +1,5 @@
 // System's GL-facing helpers in a real Mesa context.
-#include "System.h"
+#include "app/System.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 

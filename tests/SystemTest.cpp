@@ -1,9 +1,9 @@
 // The per-frame clock, the developer keys and the Demo's reload and timing-mark keys, driven by a
 // fake clock, a fake track and key events fed to the window the way the event loop feeds them.
 #include "core/Track.h"
-#include "Demo.h"
-#include "DeveloperMode.h"
-#include "System.h"
+#include "app/Demo.h"
+#include "app/DeveloperMode.h"
+#include "app/System.h"
 #include "core/VirtualKeys.h"
 #include "script/Params.h"
 #include "sync/SyncManager.h"

@@ -1,7 +1,7 @@
 // The timeline strip through the whole program path: a T key event from SDL's queue, the
 // developer keys, and the strip drawn over the frame. Pixels are read before the swap.
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "render/GLProbe.h"
 #include "support/LogCapture.h"
 #include "support/ProgramKeys.h"

@@ -7,8 +7,8 @@
 //   sorrelvane-panel-bench [SECONDS] [DIR]    DIR holds data/ (default: the source tree)
 #include "ScratchRun.h"
 
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "core/FrameTimes.h"
 #include "core/Log.h"
 #include "support/ProgramKeys.h"

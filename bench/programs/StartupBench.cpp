@@ -7,8 +7,8 @@
 //   sorrelvane-startup-bench [DIR]     DIR holds data/ (default: the source tree)
 #include "ScratchRun.h"
 
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "audio/DecodedTrack.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"

@@ -8,8 +8,8 @@
 //   sorrelvane-sync-bench [SECONDS] [DIR]    DIR holds data/ (default: the source tree)
 #include "ScratchRun.h"
 
-#include "Application.h"
-#include "System.h"
+#include "app/Application.h"
+#include "app/System.h"
 #include "audio/SoundStream.h"
 #include "core/Log.h"
 #include "core/Track.h"

@@ -2,7 +2,7 @@
 // land, what is cut at the ends of the span, and how much of the window the real data takes.
 #include "developer/TimelineStripLayout.h"
 
-#include "DemoTimeline.h"
+#include "app/DemoTimeline.h"
 #include "script/ScriptLoader.h"
 #include "support/LogCapture.h"
 

@@ -4,7 +4,7 @@
 // rooted in a scratch folder of this process, and taken away again after each input.
 #include "FuzzInput.h"
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 #include "core/DataLocation.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // texture units, decoding a graphics folder, and the unused-texture list.
 #include "resources/TextureManager.h"
 
-#include "System.h"
+#include "app/System.h"
 #include "resources/FBOManager.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

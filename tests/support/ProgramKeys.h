@@ -3,7 +3,7 @@
 // loop takes one event a frame).
 #pragma once
 
-#include "Application.h"
+#include "app/Application.h"
 
 #include <SDL.h>
 

@@ -10,11 +10,11 @@
 #include "FlashReport.h"
 #include "core/Interruption.h"
 
-#include "Application.h"
+#include "app/Application.h"
 #include "core/DataLocation.h"
 #include "core/FrameTimes.h"
 #include "core/Log.h"
-#include "System.h"
+#include "app/System.h"
 #include "resources/FBOManager.h"
 #include "scenes/kit/RenewalClock.h"
 #include "resources/TextureManager.h"

@@ -1,7 +1,7 @@
 #include "SyncPlot.h"
 
 #include "CueSheet.h"
-#include "DemoTimeline.h"
+#include "app/DemoTimeline.h"
 #include "OffBeatReport.h"
 #include "PlotLayout.h"
 #include "PlotPainter.h"

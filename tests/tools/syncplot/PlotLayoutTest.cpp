@@ -3,8 +3,8 @@
 #include "PlotLayout.h"
 #include "SyncPlotFixture.h"
 
-#include "DemoLoads.h"
-#include "DemoTimeline.h"
+#include "app/DemoLoads.h"
+#include "app/DemoTimeline.h"
 #include "sync/SyncManager.h"
 #include "support/LogCapture.h"
 

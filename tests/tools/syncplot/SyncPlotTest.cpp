@@ -2,7 +2,7 @@
 // marks where an edge is off the beat and nowhere when all are on it, and the rows left out
 // when the track or the cue sheet cannot be read. The program itself answers bad arguments
 // with status 2 and lists the off-beat items on stdout.
-#include "DemoTimeline.h"
+#include "app/DemoTimeline.h"
 #include "OffBeatReport.h"
 #include "PlotLayout.h"
 #include "PlotPainter.h"

@@ -1,7 +1,7 @@
-#include "DeveloperTools.h"
+#include "app/DeveloperTools.h"
 
-#include "DemoLoads.h"
-#include "System.h"
+#include "app/DemoLoads.h"
+#include "app/System.h"
 #include "audio/SoundStream.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"

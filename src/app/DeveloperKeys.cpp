@@ -1,8 +1,8 @@
-#include "DeveloperKeys.h"
+#include "app/DeveloperKeys.h"
 
-#include "DemoControls.h"
-#include "DemoLoads.h"
-#include "System.h"
+#include "app/DemoControls.h"
+#include "app/DemoLoads.h"
+#include "app/System.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"
 

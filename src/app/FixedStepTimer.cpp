@@ -1,4 +1,4 @@
-#include "FixedStepTimer.h"
+#include "app/FixedStepTimer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "DeveloperMode.h"
+#include "app/DeveloperMode.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"

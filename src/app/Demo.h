@@ -3,12 +3,12 @@
 // scenes in layer order, and carries the developer reload and timing-mark keys.
 #pragma once
 
-#include "DemoControls.h"
-#include "DeveloperKeys.h"
-#include "DeveloperMode.h"
+#include "app/DemoControls.h"
+#include "app/DeveloperKeys.h"
+#include "app/DeveloperMode.h"
 #include "window/SetupChoice.h"
 #include "core/Scene.h"
-#include "TimelineEntry.h"
+#include "app/TimelineEntry.h"
 #include "window/WindowSetup.h"
 #include "core/LoadProblems.h"
 

@@ -1,8 +1,8 @@
-#include "System.h"
+#include "app/System.h"
 
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
-#include "DemoControls.h"
+#include "app/DemoControls.h"
 #include "core/Log.h"
 #include "core/VirtualKeys.h"
 #include "window/DrawingScale.h"

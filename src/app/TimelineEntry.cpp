@@ -1,4 +1,4 @@
-#include "TimelineEntry.h"
+#include "app/TimelineEntry.h"
 
 namespace democore {
 

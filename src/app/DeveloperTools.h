@@ -5,9 +5,9 @@
 // the frame's clock (a capture may still pin the strip).
 #pragma once
 
-#include "Demo.h"
-#include "DeveloperMode.h"
-#include "ReloadOnSave.h"
+#include "app/Demo.h"
+#include "app/DeveloperMode.h"
+#include "app/ReloadOnSave.h"
 #include "core/FrameTimes.h"
 #include "developer/ErrorPanel.h"
 #include "developer/GLStatsFile.h"

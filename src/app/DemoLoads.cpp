@@ -1,10 +1,10 @@
-#include "DemoLoads.h"
+#include "app/DemoLoads.h"
 
 #include "resources/ResourceBlocks.h"
 #include "resources/ShaderManager.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLoader.h"
-#include "System.h"
+#include "app/System.h"
 
 #include <GL/glew.h>
 

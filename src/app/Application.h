@@ -8,8 +8,8 @@
 // frame at a time, and tears everything down. The demo program and the capture tool share it.
 #pragma once
 
-#include "Demo.h"
-#include "DeveloperTools.h"
+#include "app/Demo.h"
+#include "app/DeveloperTools.h"
 #include "core/DataPaths.h"
 
 #include <functional>

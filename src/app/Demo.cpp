@@ -1,8 +1,8 @@
-#include "Demo.h"
+#include "app/Demo.h"
 
-#include "DemoLoads.h"
+#include "app/DemoLoads.h"
 #include "window/SetupDialog.h"
-#include "System.h"
+#include "app/System.h"
 #include "core/DataPaths.h"
 #include "core/Log.h"
 

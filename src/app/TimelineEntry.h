@@ -1,7 +1,7 @@
 // TimelineEntry: one interval [start, end) of the demo during which a registered scene runs.
 #pragma once
 
-#include "FixedStepTimer.h"
+#include "app/FixedStepTimer.h"
 #include "core/Scene.h"
 
 #include <string>

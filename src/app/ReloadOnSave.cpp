@@ -1,8 +1,8 @@
-#include "ReloadOnSave.h"
+#include "app/ReloadOnSave.h"
 
-#include "Demo.h"
-#include "DemoLoads.h"
-#include "DeveloperMode.h"
+#include "app/Demo.h"
+#include "app/DemoLoads.h"
+#include "app/DeveloperMode.h"
 #include "core/DataPaths.h"
 #include "core/FileUtils.h"
 #include "developer/InotifyFileWatch.h"

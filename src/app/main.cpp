@@ -1,8 +1,8 @@
 // Sorrelvane entry point: the command line, the data set and log places, the setup dialog, then
 // the demo until its end time, Escape or a close.
-#include "Application.h"
-#include "CommandLine.h"
-#include "DemoLoads.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/DemoLoads.h"
 #include "core/DataLocation.h"
 #include "core/Interruption.h"
 #include "core/Log.h"
