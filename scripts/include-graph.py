@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Include graph of src/ by layer: counts the includes between folders and lists every one
 that runs from a lower layer to a higher one (or sideways between folders of one layer), and
-every include inside the wiring (src/ itself) that runs from a lower step of it to a higher one.
+every include inside the wiring (src/app/) that runs from a lower step of it to a higher one.
 
     scripts/include-graph.py              summary and offending includes
     scripts/include-graph.py --dot        the folder graph in Graphviz dot
@@ -61,6 +61,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 def folder_of(path: str) -> str:
     parts = path.split("/")
     if len(parts) == 1:
+        return "loose"
+    if parts[0] == "app":
         return "wiring"
     if parts[0] == "core" and len(parts) > 2 and parts[1] == "math":
         return "core/math"
@@ -78,12 +80,17 @@ def main() -> int:
     edges = collections.Counter()
     upward = []
     unplaced = []
+    loose = []
     for source in sorted(root.rglob("*")):
         rel = source.relative_to(root).as_posix()
         # The setup dialog's pictures are generated there, not written.
         if source.suffix not in (".h", ".cpp") or rel.startswith("window/resources/"):
             continue
         here = folder_of(rel)
+        # A file loose in src/ belongs to no layer: it goes into a folder, the wiring's included.
+        if here == "loose":
+            loose.append(rel)
+            continue
         if here == "wiring" and wiring_step(rel) is None:
             unplaced.append(rel)
         for line in source.read_text(encoding="utf-8", errors="replace").splitlines():
@@ -118,7 +125,11 @@ def main() -> int:
         print(f"wiring files without a step: {len(unplaced)}")
         for rel in unplaced:
             print("  " + rel)
-    return 1 if (upward or unplaced) and "--check" in sys.argv else 0
+    if loose:
+        print(f"files outside the layer folders: {len(loose)}")
+        for rel in loose:
+            print("  " + rel)
+    return 1 if (upward or unplaced or loose) and "--check" in sys.argv else 0
 
 
 if __name__ == "__main__":

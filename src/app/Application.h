@@ -1,7 +1,8 @@
-// The wiring, on top of every folder: System (window, clock, music, configuration), Demo (scenes
-// and timeline), the developer keys, the loads the Demo delegates (DemoLoads) and Application.
-// Only here do the folders meet; each frame's time is pushed down from here once, into the sync
-// clock.
+// app: the wiring, on top of every folder: System (window, clock, music, configuration), Demo
+// (scenes and timeline), the developer keys, the loads the Demo delegates (DemoLoads), the
+// live tuning (DeveloperMode), everything developer mode adds to a frame (DeveloperTools) and
+// Application. Only here do the folders meet; each frame's time is pushed down from here once,
+// into the sync clock.
 //
 // Application: the program's fixed wiring. It brings the demo up in the one order that works
 // (window, textures, meshes, fonts, scenes, timeline, uploads, shaders, scene init), runs one

@@ -11,10 +11,11 @@ SCRIPT = HERE.parent.parent / "scripts" / "include-graph.py"
 # fixture tree, exit status of --check, the line the report must hold
 CASES = [
     ("clean", 0, "upward or sideways includes: 0"),
-    ("wiring_upward", 1, "  System.cpp -> Demo.h"),
+    ("wiring_upward", 1, "  app/System.cpp -> app/Demo.h"),
     ("folder_upward", 1, "  core/Log.cpp -> sync/Bpm.h"),
     ("sideways", 1, "  sync/Bpm.cpp -> audio/Sound.h"),
-    ("unplaced", 1, "  Helper.cpp"),
+    ("unplaced", 1, "  app/Helper.cpp"),
+    ("loose", 1, "  Stray.cpp"),
 ]
 
 
