@@ -82,10 +82,12 @@ else
   echo "FAILED: display killed: no window"; fail=1
 fi
 
-# A log that cannot grow: 64 KiB, and the broken title shader logs lines every frame.
+# A log that cannot grow: 64 KiB, and the broken title and feedback shaders log lines every frame
+# of every scene, so that a slow machine's few frames still reach the limit.
 big="$work/big"
 mkdir -p "$big" && cp -r "$data" "$big/data"
 printf 'void main( {\n' > "$big/data/shaders/title.fs"
+printf 'void main( {\n' > "$big/data/shaders/feedback.fs"
 (
   cd "$big" || exit 1
   ulimit -f 64
